@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "changer/console/screen_grid.h"
+
+namespace rux {
+
+// One key as the console sees it: a character code, the scan code of an
+// extended key, or the Ctrl-Break key.
+struct KeyEvent {
+  enum class Kind : std::uint8_t { Plain, Extended, Break };
+  Kind kind = Kind::Plain;
+  std::uint8_t code = 0;  // character code (Plain) or PC scan code (Extended)
+};
+
+// What the console draws on and reads keys from: the terminal back end in the
+// program, a scripted device in tests.
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+  // Brings the display up to date with the grid (cells, cursor position and
+  // shape). Called after every console operation that changed something.
+  virtual void Present(const ScreenGrid& grid) = 0;
+  // Sounds the bell.
+  virtual void Bell() = 0;
+  // Waits for the next key.
+  virtual KeyEvent ReadKey() = 0;
+  // Without waiting: true when a Ctrl-Break has been typed ahead. Other keys
+  // typed ahead stay queued for ReadKey.
+  virtual bool BreakTyped() = 0;
+  // Drops every key typed ahead.
+  virtual void DiscardTypeAhead() = 0;
+};
+
+}  // namespace rux

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host_file.h"
+
+namespace rux {
+
+// Ends the program with the run-time error report
+//   "Runtime error NNN at SSSS:OOOO." CR LF
+// on standard output and exit code `errorNumber`. SSSS is the failed
+// operation (FileOp), OOOO the 128-byte block of the file at which it failed
+// (capped at FFFF). Before the report the pending temporary is removed and
+// the hook set with SetBeforeStop runs (flush the converter's output,
+// restore the terminal).
+[[noreturn]] void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block);
+
+// The report line itself, without printing it.
+std::string RunErrorReport(int errorNumber, FileOp op, std::uint64_t block);
+
+// Registers what must happen before any stop message reaches the shell.
+void SetBeforeStop(void (*hook)());
+
+// Runs the registered hook once (later calls do nothing).
+void RunBeforeStop();
+
+}  // namespace rux

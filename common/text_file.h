@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/byte_source.h"
+#include "platform/host_file.h"
+
+namespace rux {
+
+// Size of the one buffer every source and destination has.
+inline constexpr std::size_t FileBufferSize = 128;
+
+// A source opened for reading only. Any failure of the file system stops the
+// program with the run-time error report.
+class SourceFile : public ByteSource {
+ public:
+  SourceFile() = default;
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+  ~SourceFile() override;
+
+  // Opens the file that a DOS name resolves to; stops on failure.
+  void Open(std::string_view dosName);
+  // Opens a host path as it stands (a file already found on the host).
+  void OpenHost(const std::string& hostPath);
+  // Opens without stopping: false when the file cannot be opened.
+  bool TryOpen(std::string_view dosName);
+  // Closes the source; stops on failure.
+  void Close();
+
+  int Peek() override;  // stops on a read error
+  void Skip() override;
+
+ private:
+  void Fill();
+  int fd_ = -1;
+  unsigned char buffer_[FileBufferSize] = {};
+  std::size_t length_ = 0;
+  std::size_t position_ = 0;
+  std::uint64_t blocksRead_ = 0;
+};
+
+// A destination created anew; its old file stays until Close succeeds.
+class DestinationFile {
+ public:
+  DestinationFile() = default;
+  DestinationFile(const DestinationFile&) = delete;
+  DestinationFile& operator=(const DestinationFile&) = delete;
+  ~DestinationFile();
+
+  // Creates the destination a DOS name resolves to; stops on failure
+  // (5 for a read-only file or a directory in its place).
+  void Create(std::string_view dosName);
+  // Appends bytes; the buffer goes out each time it is full. Stops on failure.
+  void Put(std::string_view bytes);
+  // Writes what is buffered, adds nothing, and puts the new file in place.
+  void Close();
+
+ private:
+  void Flush();
+  ReplacementFile file_;
+  bool open_ = false;
+  unsigned char buffer_[FileBufferSize] = {};
+  std::size_t length_ = 0;
+  std::uint64_t blocksWritten_ = 0;
+};
+
+// The host path a DOS name resolves to, or stop with error 3 when it
+// cannot name a file.
+std::string HostPathOf(std::string_view dosName, FileOp op);
+
+}  // namespace rux

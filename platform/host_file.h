@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rux {
+
+// The file operations whose failures the programs report; the report's code
+// location names the operation.
+enum class FileOp : std::uint16_t { Open = 1, Create = 2, Read = 3, Write = 4, Close = 5 };
+
+// The DOS error number for a failed host call (errno `err`) during `op` on
+// `hostPath`: 2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied, 101 disk full, 150 write protected, 152 drive not ready,
+// 160 write fault, 161 read fault, 162 general failure.
+int DosError(int err, FileOp op, const std::string& hostPath);
+
+// Opens an existing file for reading. Returns 0 and sets `fd`, or the DOS
+// error number; a directory is not a file (error 5).
+int OpenHostSource(const std::string& hostPath, int& fd);
+
+// Reads up to `size` bytes, retrying on EINTR. Returns 0 and sets `got`
+// (0 at the physical end), or the DOS error number.
+int ReadHost(int fd, unsigned char* buffer, std::size_t size, std::size_t& got);
+
+// Closes a source. Returns 0 or the DOS error number.
+int CloseHost(int fd);
+
+// True when `hostPath` exists and is not a directory (links followed).
+bool IsHostFile(const std::string& hostPath);
+
+// True when both paths exist and are the same file (links followed).
+bool SameHostFile(const std::string& a, const std::string& b);
+
+// A destination that replaces its file atomically: bytes go to a temporary
+// in the destination's own directory, and only Commit renames it over the
+// destination. Until then the old file is untouched; a failure, Discard or
+// the destructor removes the temporary. A destination that is a symbolic
+// link is replaced at the link's target. At most one is open at a time.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile();
+
+  // Refuses a read-only file (no write bit for anyone, also for root) or a
+  // directory in the destination's place with 5, then creates the
+  // temporary. Returns 0 or the DOS error number.
+  int Create(const std::string& hostPath);
+
+  // Writes all of `data`, retrying short writes and EINTR. Returns 0 or the
+  // DOS error number (101 when the disk cannot take it).
+  int Write(const unsigned char* data, std::size_t size);
+
+  // Flushes the temporary to disk, gives it the old file's permission bits
+  // (and owner, as root), renames it over the destination and flushes the
+  // directory. Returns 0 or the DOS error number; on failure the temporary
+  // is gone and the old file is as it was.
+  int Commit();
+
+  // Removes the temporary, if any.
+  void Discard();
+
+ private:
+  int fd_ = -1;
+  std::string target_;
+  std::string temporary_;
+};
+
+// Removes the temporary of the open ReplacementFile, if this process made
+// one. Safe to call from a signal handler.
+void DiscardPendingTemporary();
+
+}  // namespace rux
