@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "changer/console/console_device.h"
+
+namespace rux {
+
+// The console's device on the controlling terminal (/dev/tty, through
+// ncursesw), whatever standard input and output are.
+class TerminalDevice : public ConsoleDevice {
+ public:
+  // Enters full-screen raw mode on /dev/tty. Returns nullptr and sets `error`
+  // to a one-line message when there is no terminal or it is smaller than
+  // 80 columns by 24 rows; nothing has been drawn then.
+  static std::unique_ptr<TerminalDevice> Open(std::string& error);
+
+  virtual int Columns() const = 0;
+  virtual int Rows() const = 0;
+  // The colour attribute the screen starts in (light grey on black: a
+  // terminal cannot tell the colour under its cursor).
+  virtual std::uint8_t StartAttribute() const = 0;
+};
+
+// Puts the terminal back as it was before Open (modes, cursor, colours,
+// screen). Safe to call more than once and when no device is open.
+void RestoreTerminal();
+
+}  // namespace rux
