@@ -1,0 +1,58 @@
+#include "common/run_error.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rux {
+
+namespace {
+
+// The report's offset field holds four hexadecimal digits.
+constexpr std::uint64_t MaxReportedBlock = 0xFFFF;
+
+void (*beforeStop)() = nullptr;
+bool beforeStopRan = false;
+
+void WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere left to report to
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::string RunErrorReport(int errorNumber, FileOp op, std::uint64_t block) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", errorNumber,
+                static_cast<unsigned>(op),
+                static_cast<unsigned>(std::min(block, MaxReportedBlock)));
+  return line;
+}
+
+void SetBeforeStop(void (*hook)()) {
+  beforeStop = hook;
+  beforeStopRan = false;
+}
+
+void RunBeforeStop() {
+  if (beforeStopRan || beforeStop == nullptr) return;
+  beforeStopRan = true;
+  beforeStop();
+}
+
+void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block) {
+  DiscardPendingTemporary();
+  RunBeforeStop();
+  WriteAll(STDOUT_FILENO, RunErrorReport(errorNumber, op, block));
+  std::_Exit(errorNumber);
+}
+
+}  // namespace rux

@@ -1,0 +1,110 @@
+#include "common/text_file.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "common/run_error.h"
+#include "platform/dos_name.h"
+
+namespace rux {
+
+namespace {
+
+// A name that cannot name a file at all is reported as "path not found".
+constexpr int PathNotFound = 3;
+
+}  // namespace
+
+std::string HostPathOf(std::string_view dosName, FileOp op) {
+  std::optional<std::string> hostPath = ResolveDosName(dosName);
+  if (!hostPath) StopWithRunError(PathNotFound, op, 0);
+  return *hostPath;
+}
+
+SourceFile::~SourceFile() {
+  if (fd_ >= 0) CloseHost(fd_);
+}
+
+void SourceFile::Open(std::string_view dosName) { OpenHost(HostPathOf(dosName, FileOp::Open)); }
+
+void SourceFile::OpenHost(const std::string& hostPath) {
+  int fd = -1;
+  if (int error = OpenHostSource(hostPath, fd)) StopWithRunError(error, FileOp::Open, 0);
+  fd_ = fd;
+  length_ = 0;
+  position_ = 0;
+  blocksRead_ = 0;
+}
+
+bool SourceFile::TryOpen(std::string_view dosName) {
+  std::optional<std::string> hostPath = ResolveDosName(dosName);
+  int fd = -1;
+  if (!hostPath || OpenHostSource(*hostPath, fd) != 0) return false;
+  fd_ = fd;
+  length_ = 0;
+  position_ = 0;
+  blocksRead_ = 0;
+  return true;
+}
+
+void SourceFile::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (int error = CloseHost(fd)) StopWithRunError(error, FileOp::Close, blocksRead_);
+}
+
+void SourceFile::Fill() {
+  std::size_t got = 0;
+  if (int error = ReadHost(fd_, buffer_, FileBufferSize, got)) {
+    StopWithRunError(error, FileOp::Read, blocksRead_);
+  }
+  length_ = got;
+  position_ = 0;
+  if (got > 0) ++blocksRead_;
+}
+
+int SourceFile::Peek() {
+  if (position_ == length_) Fill();
+  if (position_ == length_) return -1;
+  return buffer_[position_];
+}
+
+void SourceFile::Skip() {
+  if (position_ < length_) ++position_;
+}
+
+// An unclosed destination leaves the old file: file_ removes its temporary.
+DestinationFile::~DestinationFile() = default;
+
+void DestinationFile::Create(std::string_view dosName) {
+  std::string hostPath = HostPathOf(dosName, FileOp::Create);
+  if (int error = file_.Create(hostPath)) StopWithRunError(error, FileOp::Create, 0);
+  open_ = true;
+  length_ = 0;
+  blocksWritten_ = 0;
+}
+
+void DestinationFile::Put(std::string_view bytes) {
+  for (char c : bytes) {
+    buffer_[length_++] = static_cast<unsigned char>(c);
+    if (length_ == FileBufferSize) Flush();
+  }
+}
+
+void DestinationFile::Flush() {
+  if (length_ == 0) return;
+  if (int error = file_.Write(buffer_, length_)) {
+    StopWithRunError(error, FileOp::Write, blocksWritten_);
+  }
+  length_ = 0;
+  ++blocksWritten_;
+}
+
+void DestinationFile::Close() {
+  Flush();
+  open_ = false;
+  if (int error = file_.Commit()) StopWithRunError(error, FileOp::Close, blocksWritten_);
+}
+
+}  // namespace rux

@@ -1,0 +1,63 @@
+#include "platform/child_process.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/scratch_directory.h"
+
+namespace rux {
+namespace {
+
+struct ChildRun {
+  int result;
+  std::string output;
+};
+
+ChildRun RunCollecting(const std::string& program, const std::vector<std::string>& arguments) {
+  ChildRun run{0, ""};
+  run.result = RunChild(program, arguments, [&](std::string_view chunk) { run.output += chunk; });
+  return run;
+}
+
+TEST(RunChildTest, ArgumentsPassUntouchedByAnyShell) {
+  ChildRun run = RunCollecting("printf", {"%s|", "a b", "$HOME", "*", "';&\"", "`x`", ""});
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.output, "a b|$HOME|*|';&\"|`x`||");
+}
+
+TEST(RunChildTest, OutputAndErrorsAreCaptured) {
+  ChildRun run = RunCollecting("sh", {"-c", "echo out; echo err >&2; echo more"});
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.output, "out\nerr\nmore\n");
+}
+
+TEST(RunChildTest, ExitCodeOfTheChildIsNotAFailure) {
+  EXPECT_EQ(RunCollecting("sh", {"-c", "exit 3"}).result, 0);
+  EXPECT_EQ(RunCollecting("false", {}).result, 0);
+}
+
+TEST(RunChildTest, FailedStarts) {
+  ScratchDirectory dir;
+  dir.Write("NOEXEC", "#!/bin/sh\n");
+  chmod(dir.Join("NOEXEC").c_str(), 0644);  // no execute bit: refused even for root
+  struct {
+    std::string program;
+    int expected;
+  } cases[] = {
+      {"rux-no-such-program", 2},
+      {dir.Join("MISSING"), 2},
+      {dir.Join("NOEXEC"), 5},
+      {"", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    ChildRun run = RunCollecting(c.program, {});
+    EXPECT_EQ(run.result, c.expected);
+    EXPECT_EQ(run.output, "");
+  }
+}
+
+}  // namespace
+}  // namespace rux

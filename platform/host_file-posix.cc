@@ -1,0 +1,287 @@
+#include "platform/host_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace rux {
+
+namespace {
+
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr int TooManyOpenFiles = 4;
+constexpr int AccessDenied = 5;
+constexpr int DiskFull = 101;
+constexpr int WriteProtected = 150;
+constexpr int DriveNotReady = 152;
+constexpr int WriteFault = 160;
+constexpr int ReadFault = 161;
+constexpr int GeneralFailure = 162;
+
+// Links followed when resolving a destination before giving up (ELOOP).
+constexpr int MaxLinkDepth = 40;
+constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+constexpr mode_t PermissionBits = 07777;
+
+// The live temporary, kept where a signal handler can reach it without
+// allocating: its path, and the process that made it (a forked child must
+// not remove its parent's file).
+char pendingTemporary[PATH_MAX];
+volatile std::sig_atomic_t pendingOwner = 0;
+
+void RecordPendingTemporary(const std::string& path) {
+  pendingOwner = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.size() >= sizeof pendingTemporary) return;
+  std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  pendingOwner = getpid();
+}
+
+void ForgetPendingTemporary() {
+  pendingOwner = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  pendingTemporary[0] = '\0';
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Follows symbolic links from `path` to the file that a write would reach,
+// which need not exist yet. Returns 0 or an errno value.
+int FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    char link[PATH_MAX];
+    ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
+    if (length < 0) return errno;
+    std::string next(link, static_cast<std::size_t>(length));
+    target = next.front() == '/' ? next : DirectoryOf(target) + "/" + next;
+  }
+  return ELOOP;
+}
+
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// A write beyond the file size limit must fail with EFBIG, not kill us.
+void IgnoreFileSizeSignal() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
+}
+
+void SyncDirectory(const std::string& directory) {
+  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The new file is complete and in place by now; a directory that cannot
+  // be synced only weakens durability across a power loss, so the run still
+  // counts as a success.
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+int DosError(int err, FileOp op, const std::string& hostPath) {
+  switch (err) {
+    case ENOENT:
+      return IsDirectory(DirectoryOf(hostPath)) ? FileNotFound : PathNotFound;
+    case ENOTDIR:
+      return PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return DiskFull;
+    case EROFS:
+      return WriteProtected;
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+      return DriveNotReady;
+    case EIO:
+      if (op == FileOp::Write || op == FileOp::Close) return WriteFault;
+      if (op == FileOp::Read) return ReadFault;
+      return GeneralFailure;
+    default:
+      return GeneralFailure;
+  }
+}
+
+int OpenHostSource(const std::string& hostPath, int& fd) {
+  int opened;
+  do {
+    opened = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0) return DosError(errno, FileOp::Open, hostPath);
+  struct stat st;
+  if (fstat(opened, &st) != 0) {
+    int error = DosError(errno, FileOp::Open, hostPath);
+    close(opened);
+    return error;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    close(opened);
+    return AccessDenied;
+  }
+  fd = opened;
+  return 0;
+}
+
+int ReadHost(int fd, unsigned char* buffer, std::size_t size, std::size_t& got) {
+  ssize_t n;
+  do {
+    n = read(fd, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return DosError(errno, FileOp::Read, "");
+  got = static_cast<std::size_t>(n);
+  return 0;
+}
+
+int CloseHost(int fd) {
+  // After EINTR the descriptor is gone on this host; retrying could close
+  // someone else's.
+  if (close(fd) != 0 && errno != EINTR) return DosError(errno, FileOp::Close, "");
+  return 0;
+}
+
+bool IsHostFile(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool SameHostFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+ReplacementFile::~ReplacementFile() { Discard(); }
+
+int ReplacementFile::Create(const std::string& hostPath) {
+  Discard();
+  IgnoreFileSizeSignal();
+
+  std::string target;
+  if (int err = FollowLinks(hostPath, target)) return DosError(err, FileOp::Create, hostPath);
+
+  // Rename would replace a file without write bits, and root may write
+  // anything, so the read-only rule is ours to keep.
+  struct stat old;
+  bool replacing = stat(target.c_str(), &old) == 0;
+  if (!replacing && errno != ENOENT) return DosError(errno, FileOp::Create, target);
+  if (replacing && !S_ISREG(old.st_mode)) return AccessDenied;
+  if (replacing && (old.st_mode & AnyWriteBit) == 0) return AccessDenied;
+
+  std::string pattern = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return DosError(errno, FileOp::Create, target);
+  RecordPendingTemporary(pattern);
+
+  fd_ = fd;
+  target_ = target;
+  temporary_ = pattern;
+  replacing_ = replacing;
+  mode_ = replacing ? (old.st_mode & PermissionBits) : (NewFileMode & ~CurrentUmask());
+  owner_ = old.st_uid;
+  group_ = old.st_gid;
+  return 0;
+}
+
+int ReplacementFile::Write(const unsigned char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd_, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = DosError(n < 0 ? errno : ENOSPC, FileOp::Write, target_);
+      Discard();
+      return error;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int ReplacementFile::Commit() {
+  int err = 0;
+  if (replacing_ && geteuid() == 0 && fchown(fd_, owner_, group_) != 0) err = errno;
+  if (err == 0 && fchmod(fd_, mode_) != 0) err = errno;
+  if (err == 0 && fsync(fd_) != 0) err = errno;
+  if (err == 0) {
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0 && errno != EINTR) err = errno;
+  }
+  if (err == 0 && rename(temporary_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    int error = DosError(err, FileOp::Close, target_);
+    Discard();
+    return error;
+  }
+  ForgetPendingTemporary();
+  temporary_.clear();
+  SyncDirectory(DirectoryOf(target_));
+  return 0;
+}
+
+void ReplacementFile::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    ForgetPendingTemporary();
+    unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+void DiscardPendingTemporary() {
+  if (pendingOwner == 0 || pendingOwner != getpid()) return;
+  pendingOwner = 0;
+  unlink(pendingTemporary);
+}
+
+}  // namespace rux

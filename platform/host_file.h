@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/types.h>
+
 namespace rux {
 
 // The file operations whose failures the programs report; the report's code
@@ -67,6 +69,10 @@ class ReplacementFile {
   int fd_ = -1;
   std::string target_;
   std::string temporary_;
+  bool replacing_ = false;  // an old file stands at target_
+  mode_t mode_ = 0;         // permission bits the new file gets
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
 };
 
 // Removes the temporary of the open ReplacementFile, if this process made

@@ -1,0 +1,244 @@
+#include "platform/host_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "platform/scratch_directory.h"
+
+namespace rux {
+namespace {
+
+using testing::ExitedWithCode;
+
+class HostFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("FILE", "old contents");
+    mkdir(dir_.Join("SUB").c_str(), 0777);
+  }
+  mode_t ModeOf(const std::string& name) const {
+    struct stat st;
+    EXPECT_EQ(stat(dir_.Join(name).c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+  // Creates `name` anew with `bytes` and commits; returns the first error.
+  int Replace(const std::string& name, const std::string& bytes) {
+    ReplacementFile file;
+    int error = file.Create(dir_.Join(name));
+    if (error == 0) error = file.Write(Bytes(bytes), bytes.size());
+    if (error == 0) error = file.Commit();
+    return error;
+  }
+  static const unsigned char* Bytes(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+  }
+
+  ScratchDirectory dir_;
+};
+
+TEST_F(HostFileTest, DosErrorNumbers) {
+  struct {
+    int err;
+    FileOp op;
+    std::string path;
+    int expected;
+  } cases[] = {
+      {ENOENT, FileOp::Open, dir_.Join("MISSING"), 2},
+      {ENOENT, FileOp::Open, dir_.Join("NODIR/MISSING"), 3},
+      {ENOENT, FileOp::Create, "RELATIVE-IN-CWD", 2},
+      {ENOTDIR, FileOp::Open, dir_.Join("FILE/X"), 3},
+      {EMFILE, FileOp::Open, "", 4},
+      {ENFILE, FileOp::Create, "", 4},
+      {EACCES, FileOp::Open, "", 5},
+      {EPERM, FileOp::Create, "", 5},
+      {EISDIR, FileOp::Create, "", 5},
+      {ENOSPC, FileOp::Write, "", 101},
+      {EDQUOT, FileOp::Write, "", 101},
+      {EFBIG, FileOp::Write, "", 101},
+      {EROFS, FileOp::Create, "", 150},
+      {ENXIO, FileOp::Open, "", 152},
+      {ENODEV, FileOp::Open, "", 152},
+      {EIO, FileOp::Write, "", 160},
+      {EIO, FileOp::Close, "", 160},
+      {EIO, FileOp::Read, "", 161},
+      {EIO, FileOp::Open, "", 162},
+      {EINVAL, FileOp::Read, "", 162},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("errno " + std::to_string(c.err) + " " + c.path);
+    EXPECT_EQ(DosError(c.err, c.op, c.path), c.expected);
+  }
+}
+
+TEST_F(HostFileTest, OpenAndReadSources) {
+  struct {
+    std::string path;
+    int expected;
+  } cases[] = {
+      {dir_.Join("MISSING"), 2},
+      {dir_.Join("NODIR/MISSING"), 3},
+      {dir_.Join("FILE/X"), 3},
+      {dir_.Join("SUB"), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    int fd = -1;
+    EXPECT_EQ(OpenHostSource(c.path, fd), c.expected);
+    EXPECT_EQ(fd, -1);
+  }
+  int fd = -1;
+  ASSERT_EQ(OpenHostSource(dir_.Join("FILE"), fd), 0);
+  unsigned char buffer[8];
+  std::size_t got = 0;
+  EXPECT_EQ(ReadHost(fd, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), "old cont");
+  EXPECT_EQ(ReadHost(fd, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(got, 4u);
+  EXPECT_EQ(ReadHost(fd, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(CloseHost(fd), 0);
+}
+
+TEST_F(HostFileTest, FileQueries) {
+  ASSERT_EQ(symlink("FILE", dir_.Join("LINK").c_str()), 0);
+  dir_.Write("OTHER", "old contents");
+  EXPECT_TRUE(IsHostFile(dir_.Join("FILE")));
+  EXPECT_TRUE(IsHostFile(dir_.Join("LINK")));
+  EXPECT_FALSE(IsHostFile(dir_.Join("SUB")));
+  EXPECT_FALSE(IsHostFile(dir_.Join("MISSING")));
+  EXPECT_TRUE(SameHostFile(dir_.Join("FILE"), dir_.Join("LINK")));
+  EXPECT_TRUE(SameHostFile(dir_.Join("FILE"), dir_.Join("SUB/../FILE")));
+  EXPECT_FALSE(SameHostFile(dir_.Join("FILE"), dir_.Join("OTHER")));
+  EXPECT_FALSE(SameHostFile(dir_.Join("MISSING"), dir_.Join("MISSING")));
+}
+
+TEST_F(HostFileTest, CommitReplacesOnlyAtTheEnd) {
+  chmod(dir_.Join("FILE").c_str(), 0640);
+  ReplacementFile file;
+  ASSERT_EQ(file.Create(dir_.Join("FILE")), 0);
+  ASSERT_EQ(file.Write(Bytes("new"), 3), 0);
+  EXPECT_EQ(dir_.Read("FILE"), "old contents");
+  ASSERT_EQ(file.Commit(), 0);
+  EXPECT_EQ(dir_.Read("FILE"), "new");
+  EXPECT_EQ(ModeOf("FILE"), 0640u);
+  EXPECT_EQ((std::set<std::string>{"FILE", "SUB"}), dir_.Entries());
+}
+
+TEST_F(HostFileTest, NewFileGetsOrdinaryPermissions) {
+  mode_t saved = umask(022);
+  EXPECT_EQ(Replace("NEW", "x"), 0);
+  umask(saved);
+  EXPECT_EQ(dir_.Read("NEW"), "x");
+  EXPECT_EQ(ModeOf("NEW"), 0644u);
+}
+
+TEST_F(HostFileTest, DiscardAndDestructorLeaveTheOldFile) {
+  {
+    ReplacementFile file;
+    ASSERT_EQ(file.Create(dir_.Join("FILE")), 0);
+    ASSERT_EQ(file.Write(Bytes("partial"), 7), 0);
+    file.Discard();
+    EXPECT_EQ((std::set<std::string>{"FILE", "SUB"}), dir_.Entries());
+    ASSERT_EQ(file.Create(dir_.Join("FILE")), 0);
+    ASSERT_EQ(file.Write(Bytes("partial"), 7), 0);
+  }
+  EXPECT_EQ(dir_.Read("FILE"), "old contents");
+  EXPECT_EQ((std::set<std::string>{"FILE", "SUB"}), dir_.Entries());
+}
+
+TEST_F(HostFileTest, RefusedDestinations) {
+  dir_.Write("READONLY", "keep");
+  chmod(dir_.Join("READONLY").c_str(), 0444);  // refused even for root
+  struct {
+    std::string name;
+    int expected;
+  } cases[] = {
+      {"READONLY", 5},
+      {"SUB", 5},
+      {"NODIR/NEW", 3},
+      {"FILE/NEW", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Replace(c.name, "new"), c.expected);
+  }
+  EXPECT_EQ(dir_.Read("READONLY"), "keep");
+  EXPECT_EQ(ModeOf("READONLY"), 0444u);
+  EXPECT_EQ((std::set<std::string>{"FILE", "READONLY", "SUB"}), dir_.Entries());
+}
+
+TEST_F(HostFileTest, LinkIsReplacedAtItsTarget) {
+  dir_.Write("SUB/TARGET", "old");
+  ASSERT_EQ(symlink("SUB/TARGET", dir_.Join("LINK").c_str()), 0);
+  ASSERT_EQ(symlink("SUB/NEWTARGET", dir_.Join("DANGLING").c_str()), 0);
+  EXPECT_EQ(Replace("LINK", "new"), 0);
+  EXPECT_EQ(Replace("DANGLING", "fresh"), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(dir_.Join("LINK").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat(dir_.Join("DANGLING").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir_.Read("SUB/TARGET"), "new");
+  EXPECT_EQ(dir_.Read("SUB/NEWTARGET"), "fresh");
+  EXPECT_EQ((std::set<std::string>{"NEWTARGET", "TARGET"}), dir_.Entries("SUB"));
+}
+
+TEST_F(HostFileTest, RootKeepsTheOldOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "changing owners needs root";
+  constexpr uid_t Owner = 1234;
+  constexpr gid_t Group = 4321;
+  ASSERT_EQ(chown(dir_.Join("FILE").c_str(), Owner, Group), 0);
+  EXPECT_EQ(Replace("FILE", "new"), 0);
+  struct stat st;
+  ASSERT_EQ(stat(dir_.Join("FILE").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, Owner);
+  EXPECT_EQ(st.st_gid, Group);
+}
+
+// Replaces `path` with more bytes than a file size limit allows; exits with
+// the error number.
+[[noreturn]] void ReplaceBeyondSizeLimit(const std::string& path) {
+  constexpr rlim_t Limit = 100;
+  rlimit limit;
+  limit.rlim_cur = limit.rlim_max = Limit;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::string big(10 * Limit, 'n');
+  ReplacementFile file;
+  int error = file.Create(path);
+  if (error == 0) error = file.Write(reinterpret_cast<const unsigned char*>(big.data()), big.size());
+  _exit(error);
+}
+
+TEST_F(HostFileTest, FileSizeLimitIsDiskFull) {
+  EXPECT_EXIT(ReplaceBeyondSizeLimit(dir_.Join("FILE")), ExitedWithCode(101), "");
+  EXPECT_EQ(dir_.Read("FILE"), "old contents");
+  EXPECT_EQ((std::set<std::string>{"FILE", "SUB"}), dir_.Entries());
+}
+
+TEST_F(HostFileTest, PendingTemporaryIsRemovedOnlyByItsMaker) {
+  ReplacementFile file;
+  ASSERT_EQ(file.Create(dir_.Join("FILE")), 0);
+  ASSERT_EQ(dir_.Entries().size(), 3u);
+  pid_t child = fork();
+  if (child == 0) {
+    DiscardPendingTemporary();
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(dir_.Entries().size(), 3u);
+  DiscardPendingTemporary();
+  EXPECT_EQ((std::set<std::string>{"FILE", "SUB"}), dir_.Entries());
+  EXPECT_EQ(dir_.Read("FILE"), "old contents");
+}
+
+}  // namespace
+}  // namespace rux

@@ -50,6 +50,7 @@ class Console {
   void ScrollUp();
   void ActOnBreak();
   void CheckBreakAtOutput();
+  // Hands the grid to the device when the call changed it: one update per call.
   void Present();
 
   ConsoleDevice& device_;
@@ -58,6 +59,7 @@ class Console {
   std::uint8_t attribute_;
   std::uint8_t pendingScan_ = 0;
   bool breakPending_ = false;
+  bool dirty_ = false;  // grid or cursor changed since the last Present
   char editBuffer_[EditBufferSize] = {};
   std::size_t recallLimit_ = 0;
 };

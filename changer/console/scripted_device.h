@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "changer/console/console_device.h"
 
@@ -13,7 +14,7 @@ namespace rux {
 struct ScriptExhausted {};
 
 // A ConsoleDevice for tests: keys come from a script typed in advance, and
-// the last grid presented is kept.
+// the last grid presented is kept, as is the one on display at each key read.
 class ScriptedDevice : public ConsoleDevice {
  public:
   void Type(std::string_view bytes) {
@@ -28,6 +29,7 @@ class ScriptedDevice : public ConsoleDevice {
   }
   void Bell() override { ++bells; }
   KeyEvent ReadKey() override {
+    shownAtRead.push_back(shown);
     if (keys.empty()) throw ScriptExhausted{};
     KeyEvent key = keys.front();
     keys.pop_front();
@@ -42,6 +44,7 @@ class ScriptedDevice : public ConsoleDevice {
 
   std::deque<KeyEvent> keys;
   ScreenGrid shown;
+  std::vector<ScreenGrid> shownAtRead;
   int presents = 0;
   int bells = 0;
 };
