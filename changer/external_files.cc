@@ -1,0 +1,101 @@
+#include "changer/external_files.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "changer/changer_stop.h"
+#include "changer/changer_texts.h"
+#include "changer/setup_prompts.h"
+#include "changer/token_substitution.h"
+#include "common/line_rules.h"
+#include "common/record_format.h"
+#include "common/text_file.h"
+#include "platform/dos_name.h"
+#include "platform/host_file.h"
+
+namespace rux {
+
+namespace {
+
+constexpr std::uint8_t LightGrey = 7;
+
+constexpr std::uint8_t WorkFirstRow = 4;
+constexpr std::uint8_t WorkLastRow = 23;
+
+// The heading's two "000" fields end at these columns; numbers are written
+// so that their last digit lands there and the zeros in front stay.
+constexpr std::uint8_t CounterColumn = 16;
+constexpr std::uint8_t CounterRow = 12;
+constexpr int IndexLastColumn = 43;
+constexpr int TotalLastColumn = 47;
+
+// Exit code of a run refused before any external file was touched.
+constexpr int RefusedExit = 1;
+
+// The directory the external templates live in, "ext" below the current one.
+constexpr std::string_view TemplateDirectory =
+    texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
+
+void ClearWorkArea(Console& console) {
+  for (std::uint8_t row = WorkFirstRow; row <= WorkLastRow; ++row) {
+    console.MoveCursor(1, row);
+    console.ClearRowEnd();
+  }
+}
+
+void WriteNumberEndingAt(Console& console, std::uint64_t number, int lastColumn) {
+  std::string digits = std::to_string(number);
+  console.MoveCursor(static_cast<std::uint8_t>(lastColumn + 1 - static_cast<int>(digits.size())),
+                     CounterRow);
+  console.WriteText(digits);
+}
+
+// Writing into the templates' own directory would replace every template
+// with its own substituted first line.
+bool IsTemplateDirectory(std::string_view externalPath) {
+  std::optional<std::string> external = ResolveDosName(externalPath);
+  std::optional<std::string> templates = ResolveDosName(TemplateDirectory);
+  return external && templates && SameHostFile(*external, *templates);
+}
+
+void WriteExternalFile(ChangerState& state, const std::string& templateName,
+                       const std::string& displayName) {
+  SourceFile source;
+  source.Open(templateName);
+  DestinationFile display;
+  display.Create(displayName);
+  state.templateLine = ReadLineCapped(source, TextCapacity);
+  SubstituteTokens(state);
+  display.Put(state.templateLine);
+  source.Close();
+  display.Close();
+}
+
+}  // namespace
+
+void WriteExternalFiles(Console& console, ChangerState& state) {
+  ClearWorkArea(console);
+  console.SetForeground(LightGrey);
+  console.MoveCursor(CounterColumn, CounterRow);
+  console.WriteText(texts::CounterHeading);
+  console.WriteLineEnd();
+
+  // Replacements made inside the external templates add no files.
+  const std::uint64_t total = state.externalCount;
+  WriteNumberEndingAt(console, total, TotalLastColumn);
+  if (total == 0) return;
+  if (IsTemplateDirectory(state.externalPath))
+    StopChanger(texts::TemplateDirectoryRefusal, RefusedExit);
+
+  for (std::uint64_t index = 1; index <= total; ++index) {
+    WriteNumberEndingAt(console, index, IndexLastColumn);
+    const std::string number = std::to_string(index);
+    const std::string templateName = std::string(texts::ExternalTemplatePrefix) + number;
+    if (!ProbeOpen(templateName)) continue;
+    WriteExternalFile(state, templateName,
+                      state.externalPath + std::string(texts::ExternalFilePrefix) + number);
+  }
+}
+
+}  // namespace rux

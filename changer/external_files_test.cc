@@ -1,0 +1,213 @@
+#include "changer/external_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "changer/console/scripted_device.h"
+#include "changer/template_compile.h"
+
+namespace rux {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t LightGreyOnBlack = 0x07;
+
+const fs::path ExampleDir =
+    fs::path(__FILE__).parent_path().parent_path() / "examples" / "colouring";
+
+class ExternalFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rux_external_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    fs::create_directory("ext");
+    fs::create_directory("out");
+    state_.colourCode = {"@X0A", "@X0B", "@X0C"};
+    state_.externalPath = "out\\";
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  static void WriteFile(const fs::path& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string ReadFile(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void WriteTemplate(int number, const std::string& bytes) {
+    WriteFile("ext/pcbtext." + std::to_string(number), bytes);
+  }
+  // Row 12 from column `first` to `last` as text.
+  std::string RowText(int first, int last) const {
+    std::string text;
+    for (int column = first; column <= last; ++column)
+      text += static_cast<char>(console_.Grid().At(column, 12).glyph);
+    return text;
+  }
+
+  ChangerState state_;
+  ScriptedDevice device_;
+  Console console_{device_, 80, 25, LightGreyOnBlack, [] { std::abort(); }};
+  fs::path dir_;
+
+ private:
+  fs::path previous_;
+};
+
+TEST_F(ExternalFilesTest, WritesTheFirstLineOfTemplatesOneToTheCountOnly) {
+  WriteTemplate(1, "@1@one @2@\r\nsecond line\r\n");
+  WriteTemplate(2, "@3@two");  // no line end at all
+  WriteTemplate(3, "");
+  WriteTemplate(4, "four\r\n");
+  state_.externalCount = 3;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(ReadFile("out/pcbtext.1"), "@X0Aone @X0B");
+  EXPECT_EQ(ReadFile("out/pcbtext.2"), "@X0Ctwo");
+  EXPECT_TRUE(fs::exists("out/pcbtext.3"));
+  EXPECT_EQ(fs::file_size("out/pcbtext.3"), 0u);
+  EXPECT_FALSE(fs::exists("out/pcbtext.4"));
+}
+
+TEST_F(ExternalFilesTest, SkipsAMissingTemplateSilently) {
+  WriteTemplate(1, "one\r\n");
+  WriteTemplate(3, "three\r\n");
+  state_.externalCount = 3;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(ReadFile("out/pcbtext.1"), "one");
+  EXPECT_FALSE(fs::exists("out/pcbtext.2"));
+  EXPECT_EQ(ReadFile("out/pcbtext.3"), "three");
+  EXPECT_EQ(RowText(16, 48), "Creating external files (003/003)");
+}
+
+TEST_F(ExternalFilesTest, NamesCarryTheNumberWithoutLeadingZeros) {
+  for (int number = 1; number <= 10; ++number) WriteTemplate(number, "n" + std::to_string(number));
+  state_.externalCount = 10;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(ReadFile("out/pcbtext.9"), "n9");
+  EXPECT_EQ(ReadFile("out/pcbtext.10"), "n10");
+  EXPECT_EQ(RowText(40, 48), "(010/010)");
+}
+
+TEST_F(ExternalFilesTest, CounterOnRowTwelve) {
+  console_.MoveCursor(1, 12);
+  console_.WriteText(std::string(80, '#'));
+  WriteTemplate(1, "x");
+  state_.externalCount = 3;
+  WriteExternalFiles(console_, state_);
+  const ScreenGrid& grid = console_.Grid();
+  EXPECT_EQ(RowText(1, 15), std::string(15, ' '));
+  EXPECT_EQ(RowText(16, 48), "Creating external files (003/003)");
+  EXPECT_EQ(RowText(49, 80), std::string(32, ' '));
+  for (int column = 16; column <= 48; ++column) {
+    EXPECT_EQ(grid.At(column, 12).attribute, LightGreyOnBlack) << "column " << column;
+  }
+}
+
+TEST_F(ExternalFilesTest, CountZeroShowsZerosAndWritesNothing) {
+  WriteTemplate(1, "one\r\n");
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(RowText(16, 48), "Creating external files (000/000)");
+  EXPECT_TRUE(fs::is_empty("out"));
+}
+
+TEST_F(ExternalFilesTest, CountsBeyond999RunIntoTheHeading) {
+  // The last digits stay at columns 43 and 47, so a fourth digit overwrites
+  // the "(" and the "/" of the heading.
+  state_.externalCount = 1000;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(RowText(16, 48), "Creating external files 10001000)");
+  EXPECT_TRUE(fs::is_empty("out"));
+}
+
+TEST_F(ExternalFilesTest, TokensInExternalTemplatesAddNoFiles) {
+  WriteTemplate(1, "see @E@pcbtext.2\r\n");
+  WriteTemplate(2, "two\r\n");
+  state_.externalCount = 1;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(ReadFile("out/pcbtext.1"), "see out\\pcbtext.2");
+  EXPECT_FALSE(fs::exists("out/pcbtext.2"));
+  EXPECT_EQ(state_.externalCount, 2u);
+  EXPECT_EQ(RowText(40, 48), "(001/001)");
+}
+
+TEST_F(ExternalFilesTest, LongLinesAreWrittenWholeUpTo255) {
+  WriteTemplate(1, std::string(200, 'w') + "\r\n");
+  WriteTemplate(2, std::string(300, 'v') + "\r\nnext\r\n");
+  state_.externalCount = 2;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(ReadFile("out/pcbtext.1"), std::string(200, 'w'));
+  EXPECT_EQ(ReadFile("out/pcbtext.2"), std::string(255, 'v'));
+}
+
+TEST_F(ExternalFilesTest, MissingExternalDirectoryStopsWithError3AtTheFirstFile) {
+  WriteTemplate(1, "one\r\n");
+  WriteTemplate(2, "two\r\n");
+  state_.externalPath = "nowhere\\";
+  state_.externalCount = 2;
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        WriteExternalFiles(console_, state_);
+      },
+      ::testing::ExitedWithCode(3), "^Runtime error 003 at 0002:0000\\.\r\n$");
+  EXPECT_FALSE(fs::exists("nowhere"));
+}
+
+TEST_F(ExternalFilesTest, RefusesTheTemplatesOwnDirectoryInAnySpelling) {
+  const std::string first = "@1@one\r\nsecond\r\n";
+  WriteTemplate(1, first);
+  WriteTemplate(2, "two\r\n");
+  fs::create_directory_symlink("ext", "link");
+  std::string absolute = (dir_ / "ext").string() + "\\";
+  const std::string spellings[] = {"ext\\",  "EXT\\",          ".\\Ext\\",
+                                   "link\\", "out\\..\\ext\\", absolute};
+  for (const std::string& spelling : spellings) {
+    state_.externalPath = spelling;
+    state_.externalCount = 2;
+    EXPECT_EXIT(
+        {
+          dup2(STDERR_FILENO, STDOUT_FILENO);
+          WriteExternalFiles(console_, state_);
+        },
+        ::testing::ExitedWithCode(1), "template directory")
+        << "path: " << spelling;
+    EXPECT_EQ(ReadFile("ext/pcbtext.1"), first) << "path: " << spelling;
+    EXPECT_EQ(ReadFile("ext/pcbtext.2"), "two\r\n") << "path: " << spelling;
+    EXPECT_EQ(std::distance(fs::directory_iterator("ext"), fs::directory_iterator()), 2);
+  }
+}
+
+TEST_F(ExternalFilesTest, ExampleRunsTheWholeColouringCycle) {
+  fs::copy(ExampleDir, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  state_.externalPath = "out\\";
+  ASSERT_TRUE(CompileTemplate(console_, state_));
+  EXPECT_EQ(fs::file_size("pcbtext"), 59840u);
+  EXPECT_EQ(state_.externalCount, 3u);
+  const std::string records = ReadFile("pcbtext");
+  EXPECT_EQ(records.find("@E@"), std::string::npos);
+  EXPECT_NE(records.find("out\\pcbtext.3"), std::string::npos);
+
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(RowText(16, 48), "Creating external files (003/003)");
+  EXPECT_EQ(ReadFile("out/pcbtext.1"),
+            "@X0ABulletin one: @X0Bthe file areas move to a new drive tonight.@X0C");
+  EXPECT_EQ(ReadFile("out/pcbtext.2"), "@X0BDoor games are back, @X0Asee the menu at out\\doors.");
+  EXPECT_EQ(ReadFile("out/pcbtext.3"), "@X0CThanks for calling, @X0Acome back soon.");
+  EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 3);
+}
+
+}  // namespace
+}  // namespace rux

@@ -1,0 +1,22 @@
+#include "changer/run_changer.h"
+
+#include "changer/banner.h"
+#include "changer/colour_picker.h"
+#include "changer/external_files.h"
+#include "changer/setup_prompts.h"
+#include "changer/template_compile.h"
+
+namespace rux {
+
+ChangerEnd RunChanger(Console& console, ChangerState& state) {
+  ShowBanner(console);
+  AskTextLocation(console);
+  AskExternalPath(console, state);
+  PickColours(console, state);
+  const bool templateFound = CompileTemplate(console, state);
+  if (templateFound) WriteExternalFiles(console, state);
+  console.ClearScreen();
+  return templateFound ? ChangerEnd::Done : ChangerEnd::NoTemplate;
+}
+
+}  // namespace rux

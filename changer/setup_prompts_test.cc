@@ -1,0 +1,339 @@
+#include "changer/setup_prompts.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "changer/console/scripted_device.h"
+
+namespace rux {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Columns = 80;
+constexpr int Rows = 25;
+constexpr std::uint8_t LightGreyOnBlack = 0x07;
+
+struct BreakTaken {};
+
+// Keeps every grid the console presents, so that output wiped later can
+// still be checked.
+class RecordingDevice : public ScriptedDevice {
+ public:
+  void Present(const ScreenGrid& grid) override {
+    ScriptedDevice::Present(grid);
+    grids.push_back(grid);
+  }
+  std::vector<ScreenGrid> grids;
+};
+
+std::string RowText(const ScreenGrid& grid, int row) {
+  std::string text;
+  for (int column = 1; column <= grid.columns; ++column) text += static_cast<char>(grid.At(column, row).glyph);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+
+// Restores an environment variable as the test found it.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) value_ = value;
+  }
+  ~SavedVariable() {
+    if (value_)
+      setenv(name_, value_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+// Each test runs in a fresh directory of its own, with its own COMSPEC.
+class SetupPromptsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "rux-prompts-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    unsetenv("COMSPEC");
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  // A stand-in interpreter: logs each call as "call N" and its arguments,
+  // one per line in brackets, then prints two LF-ended lines.
+  fs::path MakeFakeInterpreter(const std::string& name = "fakecmd") {
+    fs::path script = dir_ / name;
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "log=\"$0.log\"\n"
+                             "echo \"call $#\" >> \"$log\"\n"
+                             "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$log\"; done\n"
+                             "printf 'first line\\nsecond line\\n'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    return script;
+  }
+
+  static std::vector<std::vector<std::string>> Calls(const fs::path& script) {
+    std::vector<std::vector<std::string>> calls;
+    std::ifstream log(script.string() + ".log");
+    std::string line;
+    while (std::getline(log, line)) {
+      if (line.rfind("call ", 0) == 0)
+        calls.emplace_back();
+      else
+        calls.back().push_back(line.substr(1, line.size() - 2));
+    }
+    return calls;
+  }
+
+  Console MakeConsole(std::uint8_t startAttribute = LightGreyOnBlack) {
+    return Console(device_, Columns, Rows, startAttribute, [] { throw BreakTaken{}; });
+  }
+
+  fs::path dir_;
+  fs::path previous_;
+  RecordingDevice device_;
+  SavedVariable savedComspec_{"COMSPEC"};
+  SavedVariable savedDrive_{"RUX_DRIVE_X"};
+};
+
+TEST_F(SetupPromptsTest, ProbeOpenTellsReadableFiles) {
+  fs::create_directory("boards");
+  Touch("boards/pcbtext");
+  fs::create_directory("boards/pcbdir");
+
+  EXPECT_TRUE(ProbeOpen("boards\\pcbtext"));
+  EXPECT_TRUE(ProbeOpen("BOARDS\\PCBTEXT"));
+  EXPECT_FALSE(ProbeOpen("boards\\missing"));
+  EXPECT_FALSE(ProbeOpen("nowhere\\pcbtext"));
+  EXPECT_FALSE(ProbeOpen("boards\\pcbdir"));
+  EXPECT_FALSE(ProbeOpen("boards\\...\\pcbtext"));
+}
+
+TEST_F(SetupPromptsTest, LocationPromptRepeatsUntilPcbtextOpens) {
+  fs::create_directory("Boards");
+  Touch("Boards/pcbtext");
+  Console console = MakeConsole(0x08);
+  device_.Type("no-such-directory\r");
+  device_.Type("BOARDS\r");
+
+  AskTextLocation(console);
+
+  EXPECT_TRUE(device_.keys.empty());
+  // The first key of the second answer was read on a freshly cleared row.
+  const std::size_t secondAnswerRead = std::string("no-such-directory\r").size();
+  ASSERT_GT(device_.shownAtRead.size(), secondAnswerRead);
+  EXPECT_EQ(RowText(device_.shownAtRead[0], 5), "Location of Pcbtext:");
+  EXPECT_EQ(RowText(device_.shownAtRead[secondAnswerRead], 5), "Location of Pcbtext:");
+  const ScreenGrid& grid = console.Grid();
+  EXPECT_EQ(RowText(grid, 5), "Location of Pcbtext: BOARDS");
+  for (int column = 1; column <= Columns; ++column)
+    EXPECT_EQ(grid.At(column, 5).attribute, LightGreyOnBlack) << "column " << column;
+  EXPECT_EQ(grid.cursorColumn, 1);
+  EXPECT_EQ(grid.cursorRow, 6);
+}
+
+TEST_F(SetupPromptsTest, LocationAnswersThroughDosNames) {
+  fs::create_directory("boards");
+  Touch("boards/pcbtext");
+  setenv("RUX_DRIVE_X", dir_.c_str(), 1);
+  for (const char* answer : {"boards", ".\\boards", "X:\\boards", "X:\\BOARDS\\."}) {
+    SCOPED_TRACE(answer);
+    ScriptedDevice device;
+    Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
+    device.Type(std::string(answer) + "\r");
+    EXPECT_NO_THROW(AskTextLocation(console));
+  }
+}
+
+TEST_F(SetupPromptsTest, EmptyLocationProbesTheRootNotTheCurrentDirectory) {
+  if (fs::exists("/pcbtext")) GTEST_SKIP() << "the host has a /pcbtext";
+  Touch("pcbtext");
+  Console console = MakeConsole();
+  device_.Type("\r");
+  EXPECT_THROW(AskTextLocation(console), ScriptExhausted);
+  EXPECT_EQ(RowText(console.Grid(), 5), "Location of Pcbtext:");
+}
+
+TEST_F(SetupPromptsTest, LongLocationNamesAreCutTo79Characters) {
+  // 72 characters and "\pcbtext" make 80: the probe looks for "pcbtex".
+  const std::string answer(72, 'a');
+  fs::create_directory(answer);
+  Touch(fs::path(answer) / "pcbtext");
+  {
+    Console console = MakeConsole();
+    device_.Type(answer + "\r");
+    EXPECT_THROW(AskTextLocation(console), ScriptExhausted);
+  }
+  Touch(fs::path(answer) / "pcbtex");
+  ScriptedDevice device;
+  Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
+  device.Type(answer + "\r");
+  EXPECT_NO_THROW(AskTextLocation(console));
+}
+
+struct InterpreterCase {
+  const char* name;
+  std::string answer;
+  std::string mdArgument;  // what the interpreter receives after "/C" "md"
+  std::string externalPath;
+};
+
+void PrintTo(const InterpreterCase& test, std::ostream* out) { *out << test.name; }
+
+class ExternalPathArguments : public SetupPromptsTest,
+                              public ::testing::WithParamInterface<InterpreterCase> {};
+
+TEST_P(ExternalPathArguments, InterpreterGetsTheAnswerAsOneArgument) {
+  const InterpreterCase& test = GetParam();
+  const fs::path script = MakeFakeInterpreter();
+  setenv("COMSPEC", script.c_str(), 1);
+  Console console = MakeConsole();
+  console.SetForeground(3);  // the prompt keeps whatever colour is set
+  device_.Type(test.answer + "\r");
+  ChangerState state;
+
+  AskExternalPath(console, state);
+
+  EXPECT_TRUE(device_.keys.empty());
+  EXPECT_EQ(Calls(script), (std::vector<std::vector<std::string>>{{"/C", "md", test.mdArgument}}));
+  EXPECT_EQ(state.externalPath, test.externalPath);
+  EXPECT_EQ(console.Grid().At(1, 6).attribute, 0x03);
+}
+
+const std::string LongAnswer = std::string(60, 'L') + std::string(66, 'M');  // 126, the most a line holds
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExternalPathArguments,
+    ::testing::Values(
+        InterpreterCase{"plain", "ext", "ext", "ext\\"},
+        InterpreterCase{"dos_path", "C:\\BBS\\Ext", "C:\\BBS\\Ext", "C:\\BBS\\Ext\\"},
+        InterpreterCase{"trailing_backslash", "ext\\", "ext\\", "ext\\\\"},
+        InterpreterCase{"blanks_and_metacharacters", "my dir; rm -rf $HOME | x & `y` \"q\" 'r' *",
+                        "my dir; rm -rf $HOME | x & `y` \"q\" 'r' *",
+                        "my dir; rm -rf $HOME | x & `y` \"q\" 'r' *\\"},
+        InterpreterCase{"cut_to_126", LongAnswer, LongAnswer.substr(0, 120), LongAnswer + "\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetupPromptsTest, EmptyExternalPathRunsTheInterpreterAndAsksAgain) {
+  const fs::path script = MakeFakeInterpreter();
+  setenv("COMSPEC", script.c_str(), 1);
+  Console console = MakeConsole();
+  device_.Type("\r");
+  device_.Type("ext\r");
+  ChangerState state;
+
+  AskExternalPath(console, state);
+
+  EXPECT_EQ(Calls(script), (std::vector<std::vector<std::string>>{{"/C", "md"}, {"/C", "md", "ext"}}));
+  EXPECT_EQ(state.externalPath, "ext\\");
+  EXPECT_EQ(RowText(console.Grid(), 6), "Path to place external files in: ext");
+}
+
+TEST_F(SetupPromptsTest, InterpreterThatCannotStartKeepsAsking) {
+  setenv("COMSPEC", (dir_ / "no-such-interpreter").c_str(), 1);
+  Console console = MakeConsole();
+  device_.Type("ext\r");
+  ChangerState state;
+
+  EXPECT_THROW(AskExternalPath(console, state), ScriptExhausted);
+  EXPECT_EQ(RowText(console.Grid(), 6), "Path to place external files in:");
+  EXPECT_EQ(state.externalPath, "");
+}
+
+TEST_F(SetupPromptsTest, InterpreterNameIsCutTo79Characters) {
+  const std::size_t dirLength = dir_.string().size() + 1;
+  ASSERT_LT(dirLength, 70u);
+  const fs::path script = MakeFakeInterpreter(std::string(79 - dirLength, 'c'));
+  ASSERT_EQ(script.string().size(), 79u);
+  setenv("COMSPEC", (script.string() + "-beyond-the-cut").c_str(), 1);
+  Console console = MakeConsole();
+  device_.Type("ext\r");
+  ChangerState state;
+
+  AskExternalPath(console, state);
+
+  EXPECT_EQ(Calls(script).size(), 1u);
+}
+
+TEST_F(SetupPromptsTest, InterpreterOutputShowsOnRow7AndIsWiped) {
+  const fs::path script = MakeFakeInterpreter();
+  setenv("COMSPEC", script.c_str(), 1);
+  Console console = MakeConsole();
+  device_.Type("ext\r");
+  ChangerState state;
+
+  AskExternalPath(console, state);
+
+  // Each LF the child printed became a DOS line end: the second line starts
+  // in column 1 of the next row.
+  bool shown = false;
+  for (const ScreenGrid& grid : device_.grids)
+    shown = shown || (RowText(grid, 7) == "first line" && RowText(grid, 8) == "second line");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(RowText(console.Grid(), 7), "");
+  EXPECT_EQ(console.Grid().cursorColumn, 1);
+  EXPECT_EQ(console.Grid().cursorRow, 7);
+}
+
+TEST_F(SetupPromptsTest, WithoutComspecTheHostMakesTheDirectory) {
+  fs::create_directory("Boards");
+  struct Case {
+    std::string answer;
+    fs::path made;
+  };
+  const std::vector<Case> cases = {
+      {"Made", "Made"},
+      {"BOARDS\\Ext", "Boards/Ext"},
+      {"a;b $(x) `y`", "a;b $(x) `y`"},
+      {"-rf", "-rf"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.answer);
+    ScriptedDevice device;
+    Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
+    device.Type(test.answer + "\r");
+    ChangerState state;
+    AskExternalPath(console, state);
+    EXPECT_TRUE(fs::is_directory(test.made));
+    EXPECT_EQ(state.externalPath, test.answer + "\\");
+  }
+  EXPECT_FALSE(fs::exists("BOARDS\\Ext"));
+}
+
+TEST_F(SetupPromptsTest, WithoutComspecAnExistingDirectoryIsAccepted) {
+  fs::create_directory("ext");
+  Touch("ext/keep");
+  Console console = MakeConsole();
+  device_.Type("\r");  // an empty answer still asks again
+  device_.Type("EXT\r");
+  ChangerState state;
+
+  AskExternalPath(console, state);
+
+  EXPECT_TRUE(device_.keys.empty());
+  EXPECT_EQ(state.externalPath, "EXT\\");
+  EXPECT_TRUE(fs::exists("ext/keep"));
+  EXPECT_EQ(RowText(console.Grid(), 7), "");
+}
+
+}  // namespace
+}  // namespace rux

@@ -1,0 +1,102 @@
+#include "changer/template_compile.h"
+
+#include <cstdint>
+#include <string>
+
+#include "changer/changer_texts.h"
+#include "changer/setup_prompts.h"
+#include "changer/token_substitution.h"
+#include "common/line_rules.h"
+#include "common/record_format.h"
+#include "common/text_file.h"
+
+namespace rux {
+
+namespace {
+
+constexpr std::uint8_t LightGrey = 7;
+constexpr std::uint8_t DarkGrey = 8;
+constexpr std::uint8_t LightShade = 176;  // code page 437
+
+// Rows 4 to 23 are the working area that the compile and the external files
+// step take over.
+constexpr std::uint8_t WorkFirstRow = 4;
+constexpr std::uint8_t WorkLastRow = 23;
+
+constexpr std::uint8_t HeadingColumn = 26;
+constexpr std::uint8_t HeadingRow = 11;
+constexpr std::uint8_t BarColumn = 26;
+constexpr std::uint8_t BarRow = 12;
+constexpr int BarLength = 28;
+
+// The bar darkens one glyph at each tick record: every 28th record from
+// record 20 up to 720, then 746 and 748, so that the last record fills it.
+constexpr int FirstTick = 20;
+constexpr int TickSpacing = 28;
+constexpr int LastSpacedTick = 720;
+constexpr int LateTicks[] = {746, 748};
+
+constexpr bool IsTickRecord(int record) {
+  if (record >= FirstTick && record <= LastSpacedTick)
+    return (record - FirstTick) % TickSpacing == 0;
+  for (int late : LateTicks) {
+    if (record == late) return true;
+  }
+  return false;
+}
+
+constexpr int CountTicks() {
+  int ticks = 0;
+  for (int record = 1; record <= static_cast<int>(RecordCount); ++record)
+    ticks += IsTickRecord(record);
+  return ticks;
+}
+static_assert(CountTicks() == BarLength, "one tick per glyph of the bar");
+static_assert(IsTickRecord(static_cast<int>(RecordCount)), "the last record completes the bar");
+
+void ClearWorkArea(Console& console) {
+  for (std::uint8_t row = WorkFirstRow; row <= WorkLastRow; ++row) {
+    console.MoveCursor(1, row);
+    console.ClearRowEnd();
+  }
+}
+
+void DrawEmptyBar(Console& console) {
+  console.SetForeground(LightGrey);
+  console.MoveCursor(HeadingColumn, HeadingRow);
+  console.WriteText(texts::CompilingHeading);
+  console.MoveCursor(BarColumn, BarRow);
+  console.WriteText(std::string(BarLength, static_cast<char>(LightShade)));
+  console.MoveCursor(BarColumn, BarRow);
+}
+
+}  // namespace
+
+bool CompileTemplate(Console& console, ChangerState& state) {
+  if (!ProbeOpen(texts::TemplateName)) return false;
+
+  ClearWorkArea(console);
+  DrawEmptyBar(console);
+
+  DestinationFile records;
+  records.Create(texts::RecordFileName);
+  SourceFile source;
+  source.Open(texts::TemplateName);
+
+  console.SetForeground(DarkGrey);
+  for (std::size_t line = 0; line < HeaderLines; ++line) ReadLineCapped(source, TextCapacity);
+
+  for (int record = 1; record <= static_cast<int>(RecordCount); ++record) {
+    if (IsTickRecord(record)) console.WriteChar(LightShade);
+    state.templateLine = ReadLineCapped(source, TextCapacity);
+    SubstituteTokens(state);
+    state.templateLine = FitToWidth(state.templateLine);
+    WriteRecord(records, state.templateLine);
+  }
+
+  source.Close();
+  records.Close();
+  return true;
+}
+
+}  // namespace rux
