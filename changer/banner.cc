@@ -3,14 +3,11 @@
 #include <string>
 
 #include "changer/changer_texts.h"
+#include "changer/screen_layout.h"
 
 namespace rux {
 
 namespace {
-
-constexpr std::uint8_t Black = 0;
-constexpr std::uint8_t LightGrey = 7;
-constexpr std::uint8_t DarkGrey = 8;
 
 void WriteRule(Console& console) {
   console.SetBackground(Black);

@@ -6,6 +6,7 @@
 
 #include "changer/changer_stop.h"
 #include "changer/changer_texts.h"
+#include "changer/screen_layout.h"
 #include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
 #include "common/line_rules.h"
@@ -17,11 +18,6 @@
 namespace rux {
 
 namespace {
-
-constexpr std::uint8_t LightGrey = 7;
-
-constexpr std::uint8_t WorkFirstRow = 4;
-constexpr std::uint8_t WorkLastRow = 23;
 
 // The heading's two "000" fields end at these columns; numbers are written
 // so that their last digit lands there and the zeros in front stay.
@@ -36,13 +32,6 @@ constexpr int RefusedExit = 1;
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
     texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
-
-void ClearWorkArea(Console& console) {
-  for (std::uint8_t row = WorkFirstRow; row <= WorkLastRow; ++row) {
-    console.MoveCursor(1, row);
-    console.ClearRowEnd();
-  }
-}
 
 void WriteNumberEndingAt(Console& console, std::uint64_t number, int lastColumn) {
   std::string digits = std::to_string(number);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "changer/changer_texts.h"
+#include "changer/screen_layout.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
 #include "platform/child_process.h"
@@ -16,7 +17,6 @@ namespace rux {
 
 namespace {
 
-constexpr std::uint8_t LightGrey = 7;
 constexpr std::uint8_t LocationRow = 5;
 constexpr std::uint8_t ExternalPathRow = 6;
 constexpr std::uint8_t InterpreterRow = 7;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "changer/changer_texts.h"
+#include "changer/screen_layout.h"
 #include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
 #include "common/line_rules.h"
@@ -14,14 +15,7 @@ namespace rux {
 
 namespace {
 
-constexpr std::uint8_t LightGrey = 7;
-constexpr std::uint8_t DarkGrey = 8;
 constexpr std::uint8_t LightShade = 176;  // code page 437
-
-// Rows 4 to 23 are the working area that the compile and the external files
-// step take over.
-constexpr std::uint8_t WorkFirstRow = 4;
-constexpr std::uint8_t WorkLastRow = 23;
 
 constexpr std::uint8_t HeadingColumn = 26;
 constexpr std::uint8_t HeadingRow = 11;
@@ -53,13 +47,6 @@ constexpr int CountTicks() {
 }
 static_assert(CountTicks() == BarLength, "one tick per glyph of the bar");
 static_assert(IsTickRecord(static_cast<int>(RecordCount)), "the last record completes the bar");
-
-void ClearWorkArea(Console& console) {
-  for (std::uint8_t row = WorkFirstRow; row <= WorkLastRow; ++row) {
-    console.MoveCursor(1, row);
-    console.ClearRowEnd();
-  }
-}
 
 void DrawEmptyBar(Console& console) {
   console.SetForeground(LightGrey);
