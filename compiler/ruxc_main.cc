@@ -1,1 +1,18 @@
-int main() { return 1; }  // placeholder until the program lands
+// RUXC: compiles an edited prompt listing back into the board's record file.
+
+#include <cstdlib>
+
+#include "common/converter_front_end.h"
+#include "common/converter_output.h"
+#include "common/interrupt.h"
+#include "compiler/compile_listing.h"
+#include "compiler/ruxc_texts.h"
+
+int main(int argc, char** argv) {
+  rux::InstallConverterInterrupts();
+  rux::StartConverterOutput();
+  rux::FoundSource source =
+      rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, argc, argv);
+  rux::CompileListing(source);
+  rux::EndConverter(EXIT_SUCCESS);
+}

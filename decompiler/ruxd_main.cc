@@ -1,1 +1,18 @@
-int main() { return 1; }  // placeholder until the program lands
+// RUXD: turns the board's prompt record file into a listing to edit.
+
+#include <cstdlib>
+
+#include "common/converter_front_end.h"
+#include "common/converter_output.h"
+#include "common/interrupt.h"
+#include "decompiler/decompile_records.h"
+#include "decompiler/ruxd_texts.h"
+
+int main(int argc, char** argv) {
+  rux::InstallConverterInterrupts();
+  rux::StartConverterOutput();
+  rux::FoundSource source =
+      rux::ConverterFrontEnd(rux::ruxd::TitleLine, rux::ruxd::UsageLine, argc, argv);
+  rux::DecompileRecords(source);
+  rux::EndConverter(EXIT_SUCCESS);
+}

@@ -120,6 +120,9 @@ void SyncDirectory(const std::string& directory) {
 int DosError(int err, FileOp op, const std::string& hostPath) {
   switch (err) {
     case ENOENT:
+      // Creating a file never misses its final component: the directory is
+      // gone, even when a stale "." still looks like one.
+      if (op == FileOp::Create) return PathNotFound;
       return IsDirectory(DirectoryOf(hostPath)) ? FileNotFound : PathNotFound;
     case ENOTDIR:
       return PathNotFound;

@@ -52,7 +52,7 @@ TEST_F(HostFileTest, DosErrorNumbers) {
   } cases[] = {
       {ENOENT, FileOp::Open, dir_.Join("MISSING"), 2},
       {ENOENT, FileOp::Open, dir_.Join("NODIR/MISSING"), 3},
-      {ENOENT, FileOp::Create, "RELATIVE-IN-CWD", 2},
+      {ENOENT, FileOp::Create, "RELATIVE-IN-CWD", 3},
       {ENOTDIR, FileOp::Open, dir_.Join("FILE/X"), 3},
       {EMFILE, FileOp::Open, "", 4},
       {ENFILE, FileOp::Create, "", 4},

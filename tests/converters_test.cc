@@ -1,0 +1,553 @@
+// Whole-program tests of ruxc and ruxd: each run happens in a fresh
+// directory with a clean environment, and stdout, files and exit codes are
+// compared byte for byte.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/converter_front_end.h"
+#include "compiler/ruxc_texts.h"
+#include "decompiler/ruxd_texts.h"
+#include "tests/program_runner.h"
+
+namespace rux::test {
+namespace {
+
+constexpr std::size_t Records = 748;
+constexpr std::size_t Width = 79;
+constexpr std::size_t Header = 11;
+constexpr std::size_t RecordFileBytes = 59840;
+const std::string CrLf = "\r\n";
+
+struct Program {
+  const char* binary;
+  std::string_view title;
+  std::string_view usage;
+  const char* destination;
+};
+const Program Ruxc = {RUXC_BINARY, ruxc::TitleLine, "USAGE: RUXC SRCNAME[.EXT]", "PCBTEXT"};
+const Program Ruxd = {RUXD_BINARY, ruxd::TitleLine, "USAGE: RUXD SRCNAME[.EXT]", "PCBTEXT.TXT"};
+
+std::string Opening(const Program& p) {
+  return CrLf + std::string(p.title) + CrLf + std::string(CreditsLine) + CrLf + CrLf;
+}
+std::string NormalOutput(const Program& p) {
+  return Opening(p) + "Pass 1 ... " + CrLf + CrLf + "Pass 2 ..." + CrLf;
+}
+
+RunResult RunIn(const Program& p, const TempDir& dir, std::vector<std::string> arguments,
+                std::vector<std::string> environment = {}) {
+  ProgramRun run;
+  run.binary = p.binary;
+  run.arguments = std::move(arguments);
+  run.directory = dir.path();
+  run.environment = std::move(environment);
+  return RunProgram(run);
+}
+
+std::string Padded(std::string text) {
+  text.resize(Width, ' ');
+  return text;
+}
+
+// A record file from (attribute, text) pairs, texts padded to the width.
+std::string RecordFile(const std::vector<std::pair<char, std::string>>& records) {
+  std::string bytes;
+  for (const auto& [attribute, text] : records) bytes += attribute + Padded(text);
+  return bytes;
+}
+
+// What ruxc writes for these record texts: "0" and the text, blank after them.
+std::string CompiledRecords(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (std::size_t k = 0; k < Records; ++k) bytes += '0' + Padded(k < texts.size() ? texts[k] : "");
+  return bytes;
+}
+
+std::string HeaderOfOurOwn() {
+  std::string header;
+  for (std::size_t i = 1; i <= Header; ++i) header += "header line " + std::to_string(i) + CrLf;
+  return header;
+}
+
+std::string ListingOf(const std::vector<std::string>& lines) {
+  std::string bytes = HeaderOfOurOwn();
+  for (const std::string& line : lines) bytes += line + CrLf;
+  return bytes;
+}
+
+// The lines of a file that ruxd wrote; every line must end in CR LF.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find(CrLf, start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "bytes after the last line end";
+      break;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + CrLf.size();
+  }
+  return lines;
+}
+
+std::vector<std::string> RecordLinesOf(const std::string& listing) {
+  std::vector<std::string> lines = LinesOf(listing);
+  EXPECT_EQ(lines.size(), Header + Records);
+  if (lines.size() < Header) return {};
+  return std::vector<std::string>(lines.begin() + Header, lines.end());
+}
+
+// Expected record lines: the given ones, then empty lines.
+std::vector<std::string> ExpectedLines(std::vector<std::string> first, std::string rest = "") {
+  first.resize(Records, rest);
+  return first;
+}
+
+std::vector<std::pair<char, std::string>> NumberedRecords() {
+  std::vector<std::pair<char, std::string>> records;
+  for (std::size_t k = 1; k <= Records; ++k) {
+    records.push_back({'A', "Prompt " + std::to_string(k) + " " + std::string(60, 'a' + k % 26)});
+  }
+  return records;
+}
+
+std::vector<std::string> TextsOf(const std::vector<std::pair<char, std::string>>& records) {
+  std::vector<std::string> texts;
+  for (const auto& record : records) texts.push_back(Padded(record.second));
+  return texts;
+}
+
+TEST(ConvertersTest, RuxcCompilesListingLinesIntoRecords) {
+  TempDir dir;
+  const std::vector<std::string> lines = {
+      "Short prompt",
+      std::string(79, 'x'),
+      std::string(79, 'y') + "cut off here",
+      "a\tb",
+      "   leading and trailing   ",
+      "",
+      std::string("nul\0and high \xfe\xff", 17),
+  };
+  WriteFileBytes(dir / "MY.TXT", ListingOf(lines));
+  RunResult r = RunIn(Ruxc, dir, {"MY.TXT"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, NormalOutput(Ruxc));
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"),
+            CompiledRecords({"Short prompt", std::string(79, 'x'), std::string(79, 'y'), "a\tb",
+                             "   leading and trailing   ", "",
+                             std::string("nul\0and high \xfe\xff", 17)}));
+}
+
+struct ListingCase {
+  const char* name;
+  std::string listing;
+  std::vector<std::string> texts;  // the record texts; blank after them
+};
+
+TEST(ConvertersTest, RuxcFollowsTheLineRules) {
+  std::string manyLines = HeaderOfOurOwn();
+  for (std::size_t k = 1; k <= Records + 5; ++k) manyLines += "line " + std::to_string(k) + CrLf;
+  std::vector<std::string> manyTexts;
+  for (std::size_t k = 1; k <= Records; ++k) manyTexts.push_back("line " + std::to_string(k));
+  std::string noHeader;
+  std::vector<std::string> shiftedTexts;
+  for (std::size_t k = 1; k <= Records; ++k) noHeader += "rec " + std::to_string(k) + CrLf;
+  for (std::size_t k = 12; k <= Records; ++k) shiftedTexts.push_back("rec " + std::to_string(k));
+
+  const std::vector<ListingCase> cases = {
+      {"any eleven header lines are skipped",
+       "=\r\n\r\nRUX\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n====\r\nfirst\r\nsecond\r\n", {"first", "second"}},
+      {"CR LF LF starts the next line with a LF", ListingOf({"abc\r\n\ndef", "ghi"}),
+       {"abc", "\ndef", "ghi"}},
+      {"bare CR line ends", "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\rfirst\rsecond\r",
+       {"first", "second"}},
+      {"CR CR LF ends two lines", ListingOf({"one\r\r\nthree"}), {"one", "", "three"}},
+      {"a Ctrl-Z ends the text", ListingOf({"before", "cut\x1a" "after", "never read"}),
+       {"before", "cut"}},
+      {"LF line ends make one long first header line", "a\nb\nc\n" + std::string(200, 'z') + "\n",
+       {}},
+      {"lines after the last record are not read", manyLines, manyTexts},
+      {"a listing without its header loses its first eleven lines", noHeader, shiftedTexts},
+  };
+  for (const ListingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir / "IN.TXT", c.listing);
+    RunResult r = RunIn(Ruxc, dir, {"IN.TXT"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, NormalOutput(Ruxc));
+    EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), CompiledRecords(c.texts));
+  }
+}
+
+TEST(ConvertersTest, RuxdWritesHeaderAndOneLinePerRecord) {
+  TempDir dir;
+  auto records = NumberedRecords();
+  records[0] = {'\r', std::string("lf\nnul\0tab\t", 11)};
+  records[1] = {'\x1a', std::string(79, '\xb0')};
+  WriteFileBytes(dir / "BOARD.DAT", RecordFile(records));
+  RunResult r = RunIn(Ruxd, dir, {"BOARD.DAT"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, NormalOutput(Ruxd));
+  const std::string listing = ReadFileBytes(dir / "PCBTEXT.TXT");
+  EXPECT_EQ(RecordLinesOf(listing), TextsOf(records));
+
+  std::vector<std::string> lines = LinesOf(listing);
+  ASSERT_GE(lines.size(), Header);
+  EXPECT_EQ(lines[0], std::string(Width, '='));
+  for (std::size_t i = 1; i <= 6; ++i) {
+    SCOPED_TRACE("banner line " + std::to_string(i + 1));
+    EXPECT_FALSE(lines[i].empty());
+    EXPECT_LT(lines[i].size(), Width);
+    for (char c : lines[i]) EXPECT_TRUE(c >= 32 && c < 127) << int(c);
+  }
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8], CreditsLine);
+  EXPECT_EQ(lines[9], "");
+  EXPECT_EQ(lines[10], std::string(Width, '='));
+}
+
+TEST(ConvertersTest, RoundTripKeepsEveryTextByte) {
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string original;
+  std::string expected;
+  for (std::size_t k = 0; k < Records; ++k) {
+    original += static_cast<char>(byte(random));
+    expected += '0';
+    for (std::size_t i = 0; i < Width; ++i) {
+      int b = byte(random);
+      while (b == 13 || b == 26) b = byte(random);
+      original += static_cast<char>(b);
+      expected += static_cast<char>(b);
+    }
+  }
+  ASSERT_EQ(original.size(), RecordFileBytes);
+  TempDir dir;
+  WriteFileBytes(dir / "ORIGINAL", original);
+  RunResult d = RunIn(Ruxd, dir, {"ORIGINAL"});
+  ASSERT_EQ(d.exitCode, 0) << d.output;
+  EXPECT_EQ(LinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")).size(), Header + Records);
+  RunResult c = RunIn(Ruxc, dir, {"PCBTEXT.TXT"});
+  ASSERT_EQ(c.exitCode, 0) << c.output;
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), expected);
+}
+
+TEST(ConvertersTest, EmptySourcesGiveFullFiles) {
+  TempDir dir;
+  WriteFileBytes(dir / "EMPTY", "");
+  RunResult c = RunIn(Ruxc, dir, {"EMPTY"});
+  EXPECT_EQ(c.exitCode, 0);
+  EXPECT_EQ(c.output, NormalOutput(Ruxc));
+  const std::string records = ReadFileBytes(dir / "PCBTEXT");
+  EXPECT_EQ(records, CompiledRecords({}));
+  EXPECT_EQ(records.size(), RecordFileBytes);
+
+  RunResult d = RunIn(Ruxd, dir, {"EMPTY"});
+  EXPECT_EQ(d.exitCode, 0);
+  EXPECT_EQ(d.output, NormalOutput(Ruxd));
+  EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")), ExpectedLines({}));
+}
+
+TEST(ConvertersTest, RuxdKeepsRecordsInStepAfterACut) {
+  TempDir dir;
+  auto records = NumberedRecords();
+  std::vector<std::string> expected = TextsOf(records);
+  auto cutAt = [&](std::size_t record, std::size_t column, char byte) {
+    std::string text = Padded(records[record - 1].second);
+    text[column - 1] = byte;
+    records[record - 1].second = text;
+    expected[record - 1] = text.substr(0, column - 1);
+  };
+  cutAt(12, 40, '\r');
+  cutAt(30, 1, '\x1a');
+  cutAt(31, 79, '\r');
+  // A second cut byte in a record changes nothing more.
+  records[11].second[60] = '\x1a';
+  WriteFileBytes(dir / "CUT.DAT", RecordFile(records));
+  RunResult r = RunIn(Ruxd, dir, {"CUT.DAT"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, NormalOutput(Ruxd) +
+                          "Warning: record 12 cut at column 40 by a CR (byte 13)\r\n"
+                          "Warning: record 30 cut at column 1 by a Ctrl-Z (byte 26)\r\n"
+                          "Warning: record 31 cut at column 79 by a CR (byte 13)\r\n");
+  EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")), expected);
+}
+
+TEST(ConvertersTest, RuxdShortSourceStillGivesEveryLine) {
+  TempDir dir;
+  auto records = NumberedRecords();
+  records.resize(100);
+  std::string bytes = RecordFile(records) + "A" + std::string(30, 't');
+  WriteFileBytes(dir / "SHORT.DAT", bytes);
+  RunResult r = RunIn(Ruxd, dir, {"SHORT.DAT"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, NormalOutput(Ruxd));
+  std::vector<std::string> expected = TextsOf(records);
+  expected.push_back(std::string(30, 't'));
+  EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")), ExpectedLines(expected));
+}
+
+TEST(ConvertersTest, UsageWithoutArgument) {
+  const std::vector<std::vector<std::string>> tails = {{}, {"  ", "\t"}, {" \t "}};
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    for (const auto& tail : tails) {
+      SCOPED_TRACE(std::string(p->binary) + " with " + std::to_string(tail.size()) + " blanks");
+      TempDir dir;
+      RunResult r = RunIn(*p, dir, tail);
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(r.output, Opening(*p) + std::string(p->usage) + CrLf);
+      EXPECT_TRUE(dir.Entries().empty());
+    }
+  }
+}
+
+TEST(ConvertersTest, NotFoundShowsArgumentAsTyped) {
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    for (std::string argument : {"missing.txt", "subdir", "nodir\\file.txt"}) {
+      SCOPED_TRACE(std::string(p->binary) + " " + argument);
+      TempDir dir;
+      std::filesystem::create_directory(dir / "subdir");
+      RunResult r = RunIn(*p, dir, {argument, "second.txt"});
+      EXPECT_EQ(r.exitCode, 2);
+      EXPECT_EQ(r.output, Opening(*p) + "Error: " + argument + " not found on disk, aborting..." + CrLf);
+      EXPECT_EQ(dir.Entries(), std::vector<std::string>{"subdir"});
+    }
+  }
+}
+
+// "C:" stands for the host root, so a host directory reads as a DOS path.
+std::string DosPathOf(const std::string& hostPath) {
+  std::string dos = "C:" + hostPath;
+  for (char& c : dos) if (c == '/') c = '\\';
+  return dos;
+}
+
+TEST(ConvertersTest, SourceFoundAlongPathIsOpenedWhereFound) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "WORK");
+  std::filesystem::create_directory(dir / "BIN");
+  std::filesystem::create_directory(dir / "TEXTS");
+  WriteFileBytes(dir / "TEXTS/LIST.TXT", ListingOf({"found along the path"}));
+  const std::string path = "PATH=" + DosPathOf(dir / "BIN") + ";" + DosPathOf(dir / "TEXTS");
+  ProgramRun run{Ruxc.binary, {"list.txt"}, dir / "WORK", {path}, std::nullopt, false, 0, nullptr};
+  RunResult r = RunProgram(run);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, NormalOutput(Ruxc));
+  EXPECT_EQ(ReadFileBytes(dir / "WORK/PCBTEXT"), CompiledRecords({"found along the path"}));
+
+  run.binary = Ruxd.binary;
+  run.arguments = {"pcbtext"};
+  run.environment = {"PATH=" + DosPathOf(dir / "WORK")};
+  run.directory = dir / "TEXTS";
+  RunResult d = RunProgram(run);
+  EXPECT_EQ(d.exitCode, 0);
+  EXPECT_EQ(d.output, NormalOutput(Ruxd));
+  EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "TEXTS/PCBTEXT.TXT")),
+            ExpectedLines({Padded("found along the path")}, std::string(Width, ' ')));
+}
+
+struct SameFileCase {
+  const Program* program;
+  const char* fileOnDisk;
+  const char* argument;
+};
+
+TEST(ConvertersTest, SourceThatIsTheDestinationIsRefused) {
+  const std::vector<SameFileCase> cases = {
+      {&Ruxc, "PCBTEXT", "PCBTEXT"},          {&Ruxc, "PCBTEXT", "pcbtext"},
+      {&Ruxc, "pcbtext", "PCBTEXT"},          {&Ruxc, "PCBTEXT", "LINK"},
+      {&Ruxd, "PCBTEXT.TXT", "PCBTEXT.TXT"}, {&Ruxd, "PCBTEXT.TXT", "Pcbtext.Txt"},
+      {&Ruxd, "pcbtext.txt", "PCBTEXT.TXT"}, {&Ruxd, "PCBTEXT.TXT", "LINK"},
+  };
+  for (const SameFileCase& c : cases) {
+    SCOPED_TRACE(std::string(c.program->binary) + " " + c.argument + " on " + c.fileOnDisk);
+    TempDir dir;
+    const std::string content = ListingOf({"keep me"});
+    WriteFileBytes(dir / c.fileOnDisk, content);
+    std::filesystem::create_symlink(c.fileOnDisk, dir / "LINK");
+    const auto before = dir.Entries();
+    RunResult r = RunIn(*c.program, dir, {c.argument});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, Opening(*c.program) + "Error: " + c.argument +
+                            " is the destination itself, aborting..." + CrLf);
+    EXPECT_EQ(ReadFileBytes(dir / c.fileOnDisk), content);
+    EXPECT_EQ(dir.Entries(), before);
+  }
+}
+
+TEST(ConvertersTest, ReadOnlyDestinationIsLeftAlone) {
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    SCOPED_TRACE(p->binary);
+    TempDir dir;
+    WriteFileBytes(dir / "SOURCE", ListingOf({"new"}));
+    WriteFileBytes(dir / p->destination, "old content");
+    ASSERT_EQ(chmod((dir / p->destination).c_str(), 0444), 0);
+    RunResult r = RunIn(*p, dir, {"SOURCE"});
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_EQ(r.output, Opening(*p) + "Runtime error 005 at 0002:0000." + CrLf);
+    EXPECT_EQ(ReadFileBytes(dir / p->destination), "old content");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{p->destination, "SOURCE"}));
+  }
+}
+
+TEST(ConvertersTest, DestinationInAMissingDirectoryIsPathNotFound) {
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    SCOPED_TRACE(p->binary);
+    TempDir dir;
+    WriteFileBytes(dir / "SOURCE", ListingOf({"new"}));
+    std::filesystem::create_directory(dir / "GONE");
+    // The shell removes its own current directory before it becomes the program.
+    ProgramRun run{"/bin/sh", {"-c", "rmdir \"$PWD\" && exec \"$0\" \"$1\"", p->binary,
+                               DosPathOf(dir / "SOURCE")},
+                   dir / "GONE", {}, std::nullopt, false, 0, nullptr};
+    RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.output, Opening(*p) + "Runtime error 003 at 0002:0000." + CrLf);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
+  }
+}
+
+TEST(ConvertersTest, DiskFullKeepsTheOldFile) {
+  constexpr rlim_t Limit = 4096;  // 32 blocks of 128 bytes
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    SCOPED_TRACE(p->binary);
+    TempDir dir;
+    WriteFileBytes(dir / "SOURCE", RecordFile(NumberedRecords()));
+    WriteFileBytes(dir / p->destination, "the good old file");
+    ProgramRun run{p->binary, {"SOURCE"}, dir.path(), {}, Limit, false, 0, nullptr};
+    RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, 101);
+    EXPECT_EQ(r.output, Opening(*p) + "Pass 1 ... Runtime error 101 at 0004:0020." + CrLf);
+    EXPECT_EQ(ReadFileBytes(dir / p->destination), "the good old file");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{p->destination, "SOURCE"}));
+  }
+}
+
+TEST(ConvertersTest, FailedConsoleWriteStopsWithTheReport) {
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    SCOPED_TRACE(p->binary);
+    TempDir dir;
+    WriteFileBytes(dir / "SOURCE", ListingOf({"new"}));
+    ProgramRun run{"/bin/sh", {"-c", "exec \"$0\" SOURCE > /dev/full", p->binary}, dir.path(),
+                   {}, std::nullopt, false, 0, nullptr};
+    RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, 101);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
+  }
+}
+
+// A source that never ends: held open for writing, the FIFO keeps the
+// program waiting for more once it has read the bytes fed to it.
+class SlowSource {
+ public:
+  SlowSource(const TempDir& dir, const std::string& name, const std::string& bytes) {
+    EXPECT_EQ(mkfifo((dir / name).c_str(), 0644), 0);
+    feed_ = open((dir / name).c_str(), O_RDWR);
+    EXPECT_GE(feed_, 0);
+    EXPECT_EQ(write(feed_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  ~SlowSource() { close(feed_); }
+
+ private:
+  int feed_ = -1;
+};
+
+// Holds once a file that is not among `before` has bytes in it: the new
+// destination has begun to fill.
+std::function<bool()> TemporaryWritten(const TempDir& dir, std::vector<std::string> before) {
+  return [&dir, before] {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(before.begin(), before.end(), name) == before.end() &&
+          entry.is_regular_file() && entry.file_size() > 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+}
+
+const std::string& ListingStart() {
+  static const std::string bytes = ListingOf({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+  return bytes;
+}
+const std::string& RecordsStart() {
+  static const std::string bytes = RecordFile(NumberedRecords()).substr(0, 10 * 80);
+  return bytes;
+}
+
+struct InterruptCase {
+  const Program* program;
+  int signal;
+  int exitCode;    // when it exits
+  int killedWith;  // when the signal ends it
+  const std::string& fedBytes;
+};
+
+TEST(ConvertersTest, InterruptRemovesTheTemporary) {
+  const std::vector<InterruptCase> cases = {
+      {&Ruxc, SIGINT, 255, 0, ListingStart()},
+      {&Ruxd, SIGINT, 255, 0, RecordsStart()},
+      {&Ruxc, SIGTERM, -1, SIGTERM, ListingStart()},
+      {&Ruxd, SIGHUP, -1, SIGHUP, RecordsStart()},
+  };
+  for (const InterruptCase& c : cases) {
+    SCOPED_TRACE(std::string(c.program->binary) + " signal " + std::to_string(c.signal));
+    TempDir dir;
+    WriteFileBytes(dir / c.program->destination, "the good old file");
+    SlowSource source(dir, "SLOW", c.fedBytes);
+    const std::vector<std::string> before = dir.Entries();
+    ProgramRun run{c.program->binary, {"SLOW"}, dir.path(), {}, std::nullopt, false,
+                   c.signal, TemporaryWritten(dir, before)};
+    RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.signal, c.killedWith);
+    // No message: at most what the buffer had passed on before the signal.
+    EXPECT_EQ(r.output, NormalOutput(*c.program).substr(0, r.output.size()));
+    EXPECT_EQ(ReadFileBytes(dir / c.program->destination), "the good old file");
+    EXPECT_EQ(dir.Entries(), before);
+  }
+}
+
+// On a terminal "Pass 1 ... " shows while the records are still being read.
+TEST(ConvertersTest, TerminalSeesPassOneDuringTheWork) {
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    SCOPED_TRACE(p->binary);
+    TempDir dir;
+    SlowSource source(dir, "SLOW", p == &Ruxc ? ListingStart() : RecordsStart());
+    ProgramRun run{p->binary, {"SLOW"}, dir.path(), {}, std::nullopt, true,
+                   SIGINT, TemporaryWritten(dir, dir.Entries())};
+    RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.output, Opening(*p) + "Pass 1 ... ");
+  }
+}
+
+TEST(ConvertersTest, EditingExampleComesBack) {
+  TempDir dir;
+  const std::string sample = ReadFileBytes(std::string(EXAMPLES_DIR) + "/editing/PCBTEXT.TXT");
+  WriteFileBytes(dir / "EDITED.TXT", sample);
+  RunResult c = RunIn(Ruxc, dir, {"edited.txt"});
+  ASSERT_EQ(c.exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT").size(), RecordFileBytes);
+  RunResult d = RunIn(Ruxd, dir, {"PCBTEXT"});
+  ASSERT_EQ(d.exitCode, 0);
+  EXPECT_EQ(d.output, NormalOutput(Ruxd));
+  EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")), RecordLinesOf(sample));
+}
+
+}  // namespace
+}  // namespace rux::test

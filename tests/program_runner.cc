@@ -1,0 +1,150 @@
+#include "tests/program_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace rux::test {
+
+namespace {
+
+constexpr const char* DefaultPath = "PATH=/usr/bin:/bin";
+constexpr int PollIntervalMs = 5;
+constexpr int ExecFailedCode = 127;
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  bool ownPath = std::any_of(extra.begin(), extra.end(),
+                             [](const std::string& e) { return e.rfind("PATH=", 0) == 0; });
+  if (!ownPath) env.push_back(DefaultPath);
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child after fork: only async-signal-safe calls until exec.
+[[noreturn]] void StartChild(const ProgramRun& run, int outputFd, char** argv, char** envp) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(s, SIG_DFL);
+  if (chdir(run.directory.c_str()) != 0) _exit(ExecFailedCode);
+  if (run.fileSizeLimit) {
+    struct rlimit limit = {*run.fileSizeLimit, *run.fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(ExecFailedCode);
+  }
+  int input = open("/dev/null", O_RDONLY);
+  if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0) {
+    _exit(ExecFailedCode);
+  }
+  execve(argv[0], argv, envp);
+  _exit(ExecFailedCode);
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/rux-test-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempDir::Entries() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+RunResult RunProgram(const ProgramRun& run) {
+  std::vector<std::string> args = {run.binary};
+  args.insert(args.end(), run.arguments.begin(), run.arguments.end());
+  std::vector<std::string> env = ChildEnvironment(run.environment);
+  std::vector<char*> argv = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+
+  // [0] is read here, [1] becomes the child's standard output.
+  int pipeFds[2];
+  if (run.outputOnTerminal) {
+    struct termios raw;
+    if (openpty(&pipeFds[0], &pipeFds[1], nullptr, nullptr, nullptr) != 0 ||
+        tcgetattr(pipeFds[1], &raw) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+    cfmakeraw(&raw);  // the bytes arrive as written, CR LF untouched
+    tcsetattr(pipeFds[1], TCSANOW, &raw);
+    for (int fd : pipeFds) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  } else if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  // dup2 onto standard output drops close-on-exec for that copy only.
+  if (pid == 0) StartChild(run, pipeFds[1], argv.data(), envp.data());
+  close(pipeFds[1]);
+
+  RunResult result;
+  bool signalPending = run.signal != 0 && run.signalWhen;
+  char chunk[4096];
+  for (;;) {
+    if (signalPending && run.signalWhen()) {
+      kill(pid, run.signal);
+      signalPending = false;
+    }
+    struct pollfd ready = {pipeFds[0], POLLIN, 0};
+    int n = poll(&ready, 1, signalPending ? PollIntervalMs : -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) continue;
+    ssize_t got = read(pipeFds[0], chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // a terminal's end shows as EIO
+    result.output.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(pipeFds[0]);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+}  // namespace rux::test

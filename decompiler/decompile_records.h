@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "common/byte_source.h"
+#include "common/converter_front_end.h"
+
+namespace rux {
+
+// One record as read from its own frame of RecordSize bytes.
+struct RecordText {
+  std::string text;                   // up to the first CR or Ctrl-Z
+  std::optional<unsigned char> cutBy;  // the CR or Ctrl-Z that ended it early
+};
+
+// Reads the frame at the current position: the attribute byte (dropped),
+// then the text up to the first CR or Ctrl-Z, then skips the rest of the
+// frame so the next record starts at its own frame however this one ended.
+// At the physical end the text holds what was there.
+RecordText ReadRecordFrame(ByteSource& source);
+
+// The console line for record `record` (from 1) whose text was cut at
+// `column` (from 1) by `byte`.
+std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte);
+
+// Turns the record file that the front end found into "PCBTEXT.TXT" in the
+// current directory: the header, then one listing line per record, with the
+// progress messages and a warning per cut record on standard output.
+// Refuses a source that is "PCBTEXT.TXT" itself; any file failure stops the
+// program with the run-time error report.
+void DecompileRecords(const FoundSource& source);
+
+}  // namespace rux

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <sys/resource.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rux::test {
+
+// A fresh directory under /tmp, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+
+  const std::string& path() const { return path_; }
+  // The host path of `name` inside the directory.
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // The names of the entries, sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// One run of a built program.
+struct ProgramRun {
+  std::string binary;
+  std::vector<std::string> arguments;
+  std::string directory;  // the child's current directory
+  // The child's whole environment is PATH=/usr/bin:/bin plus these
+  // "NAME=value" entries; a PATH entry here replaces the default one.
+  std::vector<std::string> environment;
+  std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE of the child
+  // Standard output on a pseudo-terminal in raw mode instead of a pipe.
+  bool outputOnTerminal = false;
+  // When set, `signal` goes to the child once `signalWhen` first holds;
+  // it is polled while the child runs.
+  int signal = 0;
+  std::function<bool()> signalWhen;
+};
+
+struct RunResult {
+  std::string output;  // every byte of standard output
+  int exitCode = -1;   // when the child exited
+  int signal = 0;      // when a signal ended it
+};
+
+// Runs the program to its end with standard input on /dev/null.
+RunResult RunProgram(const ProgramRun& run);
+
+}  // namespace rux::test
