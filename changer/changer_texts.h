@@ -15,6 +15,14 @@ inline constexpr std::string_view TitleCredit =
 static_assert(ProgramTitle.size() + TitleCredit.size() == BannerWidth,
               "the title bar fills the banner width exactly");
 
+// The host's --help.
+inline constexpr std::string_view UsageLine = "USAGE: RUXTINT";
+inline constexpr std::string_view HelpSummary =
+    "Full-screen colour changer, for a terminal of at least 80 by 24. Asks for\n"
+    "the board's text directory and a directory for external display files,\n"
+    "lets you pick three colours, then compiles the template pcbtext.txt into\n"
+    "pcbtext and writes the external display files from ext\\pcbtext.N.";
+
 // Setup prompts.
 inline constexpr std::string_view LocationPrompt = "Location of Pcbtext: ";
 inline constexpr std::string_view ProbeSuffix = "\\pcbtext";

@@ -1,4 +1,5 @@
-// ruxtint: the interactive colour changer. It takes no arguments.
+// ruxtint: the interactive colour changer. It takes no arguments and ignores
+// what it is given, but for a lone --help or --version.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "changer/console/console.h"
 #include "changer/console/terminal_device.h"
 #include "changer/run_changer.h"
+#include "common/host_options.h"
 #include "common/run_error.h"
 
 namespace {
@@ -19,7 +21,8 @@ constexpr int BreakExit = 255;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  rux::AnswerHostOptions(argc, argv, {"ruxtint", rux::texts::UsageLine, rux::texts::HelpSummary});
   std::string error;
   std::unique_ptr<rux::TerminalDevice> device = rux::TerminalDevice::Open(error);
   if (!device) rux::StopChanger(error, NoTerminalExit);

@@ -4,11 +4,13 @@
 
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
+#include "common/host_options.h"
 #include "common/interrupt.h"
 #include "decompiler/decompile_records.h"
 #include "decompiler/ruxd_texts.h"
 
 int main(int argc, char** argv) {
+  rux::AnswerHostOptions(argc, argv, {"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary});
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =

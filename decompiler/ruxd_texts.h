@@ -8,6 +8,10 @@ namespace rux::ruxd {
 inline constexpr std::string_view TitleLine =
     "RUXD Version 1.00 - turns the PCBTEXT record file into an editable listing";
 inline constexpr std::string_view UsageLine = "USAGE: RUXD SRCNAME[.EXT]";
+inline constexpr std::string_view HelpSummary =
+    "Turns the record file SRCNAME (748 records of 80 bytes) into the listing\n"
+    "PCBTEXT.TXT in the current directory: an 11-line header, then one line of\n"
+    "79 characters per record, ready to edit and to compile back with ruxc.";
 // Always written in the current directory, wherever the record file lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT.TXT";
 
