@@ -1,0 +1,464 @@
+// Whole-program tests of ruxtint: the real binary in a pseudo-terminal with
+// a terminal emulator on the other side, checked cell by cell.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <vterm.h>
+
+#include "tests/pty_terminal.h"
+
+namespace rux::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char LocationPrompt[] = "Location of Pcbtext: ";
+constexpr char ExternalPrompt[] = "Path to place external files in: ";
+constexpr char Title[] = "Ruxtint Recolor v.1.10";
+constexpr char NoTemplateLine[] = "pcbtext.txt not found in the current directory, nothing written";
+constexpr char BoardDirectory[] = "bbs";
+constexpr char32_t SmallSquare = U'\u25A0';
+constexpr char32_t LightShade = U'\u2591';
+constexpr int BannerWidth = 79;
+constexpr int Black = 0;
+constexpr int LightGrey = 7;
+constexpr int DarkGrey = 8;
+constexpr int BreakExit = 255;
+constexpr int NoTemplateExit = 2;
+constexpr std::size_t RecordFileSize = 59840;
+constexpr std::size_t RecordSize = 80;
+
+// How an xterm-like terminal numbers the PC colours 0-15.
+constexpr std::array<int, 16> Xterm = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+int BlockColumn(int block) { return 7 + 4 * block; }
+
+std::string Padded(std::string text, int width = 80) {
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
+}
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteWhole(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class RuxtintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "ruxtint_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / BoardDirectory);
+    WriteWhole(dir_ / BoardDirectory / "pcbtext", "board texts");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<PtyTerminal> Start(std::vector<std::pair<std::string, std::string>> env = {},
+                                     int columns = 80, int rows = 25) {
+    return std::make_unique<PtyTerminal>(
+        PtyTerminal::Options{RUXTINT_BINARY, dir_.string(), std::move(env), columns, rows});
+  }
+
+  // A stand-in for the command interpreter: it records each call's arguments
+  // one per line, ends the call with an empty line, and says something on
+  // standard output.
+  std::string FakeInterpreter() {
+    const fs::path script = dir_ / "fake-interpreter";
+    WriteWhole(script, "#!/bin/sh\n"
+                       "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done >> '" +
+                           CallsFile().string() +
+                           "'\n"
+                           "echo >> '" +
+                           CallsFile().string() +
+                           "'\n"
+                           "echo interpreter was here\n");
+    fs::permissions(script, fs::perms::owner_all);
+    return script.string();
+  }
+  fs::path CallsFile() const { return dir_ / "calls.txt"; }
+  std::vector<std::vector<std::string>> InterpreterCalls() const {
+    std::vector<std::vector<std::string>> calls(1);
+    std::istringstream in(ReadWhole(CallsFile()));
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty())
+        calls.emplace_back();
+      else
+        calls.back().push_back(line);
+    }
+    calls.pop_back();
+    return calls;
+  }
+
+  static bool PromptOnly(const PtyTerminal& t, int row, const std::string& prompt) {
+    return t.Row(row) == Padded(prompt) &&
+           t.Cursor() == CursorPosition{row, static_cast<int>(prompt.size()) + 1};
+  }
+  static bool PaletteShown(const PtyTerminal& t) { return t.Cell(14, BlockColumn(15)).glyph == SmallSquare; }
+
+  // Types `answer` at the prompt of `row`, waits for its echo, then Enter.
+  static void Answer(PtyTerminal& t, int row, const std::string& prompt, const std::string& answer) {
+    ASSERT_TRUE(t.WaitFor([&] { return PromptOnly(t, row, prompt); })) << t.Row(row);
+    t.Type(answer);
+    ASSERT_TRUE(t.WaitForText(row, static_cast<int>(prompt.size()) + 1, answer)) << t.Row(row);
+    t.Enter();
+  }
+  static void AnswerPrompts(PtyTerminal& t, const std::string& external) {
+    Answer(t, 5, LocationPrompt, BoardDirectory);
+    Answer(t, 6, ExternalPrompt, external);
+    ASSERT_TRUE(t.WaitFor([&] { return PaletteShown(t); }));
+  }
+
+  // Moves the caret `steps` blocks (negative: left) from `block`, checking
+  // every move, and returns the block it ends on.
+  static int MoveCaret(PtyTerminal& t, int block, int steps) {
+    for (; steps != 0; steps += steps > 0 ? -1 : 1) {
+      const int next = (block + (steps > 0 ? 1 : 15)) % 16;
+      steps > 0 ? t.Right() : t.Left();
+      EXPECT_TRUE(t.WaitFor([&] {
+        return t.Cell(15, BlockColumn(next)).glyph == U'^' && t.Cell(15, BlockColumn(block)).glyph == U' ';
+      })) << "caret from block " << block << " to " << next << ": " << t.Row(15);
+      block = next;
+    }
+    return block;
+  }
+
+  // The preview rows for the preview values of slots 1 to 3 (1-16; 16 is
+  // colour 0 blinking): every visible cell in its slot's colour, on black.
+  static void ExpectPreview(const PtyTerminal& t, std::array<int, 3> values) {
+    EXPECT_EQ(t.Text(10, 1, 54), "(Ruxtint recolor) ........... Chose color to continue:");
+    EXPECT_EQ(t.Text(11, 1, 41), "   ^ Color 2    ^ Color 1     ^ Color 3  ");
+    struct Piece {
+      int row, first, last, slot;
+    };
+    constexpr Piece pieces[] = {{10, 1, 1, 1},   {10, 2, 16, 2},  {10, 17, 17, 1}, {10, 18, 30, 2},
+                                {10, 31, 54, 3}, {11, 1, 14, 2},  {11, 15, 27, 1}, {11, 28, 41, 3}};
+    for (const Piece& piece : pieces) {
+      const int value = values[static_cast<std::size_t>(piece.slot - 1)];
+      for (int column = piece.first; column <= piece.last; ++column) {
+        const ScreenCell cell = t.Cell(piece.row, column);
+        EXPECT_EQ(cell.bg, Black) << piece.row << "," << column;
+        if (cell.glyph == U' ') continue;  // a blank shows no foreground
+        EXPECT_EQ(cell.fg, Xterm[value & 15]) << piece.row << "," << column;
+        EXPECT_EQ(cell.blink, value > 15) << piece.row << "," << column;
+      }
+    }
+  }
+
+  // Waits for the header of `slot`, moves the caret and takes the block.
+  static int Pick(PtyTerminal& t, int slot, int steps) {
+    const std::string header = "----( Color " + std::to_string(slot) + " )";
+    EXPECT_TRUE(t.WaitFor([&] {
+      return t.Text(13, 1, static_cast<int>(header.size())) == header && t.Cell(15, BlockColumn(0)).glyph == U'^';
+    })) << t.Row(13);
+    const int block = MoveCaret(t, 0, steps);
+    t.Enter();
+    return block;
+  }
+
+  // The screen the program leaves behind, blank in `colour` on black, as the
+  // terminal shows it just before the shell's screen comes back.
+  static void WaitForFinalClear(PtyTerminal& t, int colour) {
+    auto cleared = [&] {
+      if (!t.AltScreen()) return false;
+      for (int row = 1; row <= t.RowCount(); ++row)
+        if (t.Row(row) != Padded("")) return false;
+      return true;
+    };
+    ASSERT_TRUE(t.WaitFor(cleared));
+    for (int row = 1; row <= t.RowCount(); ++row) {
+      EXPECT_EQ(t.Cell(row, 1).fg, colour) << row;
+      EXPECT_EQ(t.Cell(row, 80).bg, Black) << row;
+    }
+  }
+
+  static void ExpectRestored(const PtyTerminal& t) {
+    EXPECT_TRUE(t.ModesAfterExit().c_lflag & ICANON);
+    EXPECT_TRUE(t.ModesAfterExit().c_lflag & ECHO);
+    EXPECT_EQ(t.ModesAfterExit().c_iflag & ICRNL, t.ModesBefore().c_iflag & ICRNL);
+    EXPECT_FALSE(t.AltScreen()) << "the shell's screen is not back";
+    // Leaving the alternate screen restores the emulator's saved cursor, so
+    // the cursor's return is checked in what the program sent: xterm's
+    // "show cursor" after the last "hide", its shape reset after the last set.
+    const std::string& log = t.Log();
+    const std::size_t hidden = log.rfind("\x1b[?25l");
+    EXPECT_TRUE(hidden == std::string::npos || log.rfind("\x1b[?25h") > hidden) << "the cursor stays hidden";
+    const std::size_t underline = log.rfind("\x1b[4 q");
+    ASSERT_NE(underline, std::string::npos);
+    const std::size_t reset = log.rfind("\x1b[2 q");
+    EXPECT_TRUE(reset != std::string::npos && reset > underline) << "the cursor stays an underline";
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(RuxtintTest, BannerRowsInTheirColoursAndColumn80InTheStartColour) {
+  auto t = Start();
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); }));
+  for (int row : {1, 3}) {
+    EXPECT_EQ(t->Row(row), Padded(std::string(BannerWidth, '-'))) << row;
+    for (int column = 1; column <= BannerWidth; ++column) {
+      EXPECT_EQ(t->Cell(row, column).fg, DarkGrey) << row << "," << column;
+      EXPECT_EQ(t->Cell(row, column).bg, Black) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(t->Text(2, 1, 22), Title);
+  EXPECT_NE(t->Cell(2, BannerWidth).glyph, U' ') << "the title bar is 79 characters";
+  for (int column = 1; column <= BannerWidth; ++column) {
+    EXPECT_EQ(t->Cell(2, column).fg, Black) << column;
+    EXPECT_EQ(t->Cell(2, column).bg, LightGrey) << column;
+  }
+  for (int row = 1; row <= 3; ++row) {
+    const ScreenCell corner = t->Cell(row, 80);
+    EXPECT_EQ(corner.glyph, U' ') << row;
+    EXPECT_EQ(corner.fg, LightGrey) << row;
+    EXPECT_EQ(corner.bg, Black) << row;
+  }
+  EXPECT_EQ(t->Cell(5, 1).fg, LightGrey);
+  EXPECT_TRUE(t->CursorVisible());
+  EXPECT_EQ(t->CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+}
+
+TEST_F(RuxtintTest, LocationPromptRepeatsUntilPcbtextOpensAndKeysEdit) {
+  fs::create_directory(dir_ / "empty");
+  auto t = Start();
+  // No pcbtext there, and an empty answer probes the root directory.
+  for (const char* wrong : {"nowhere", "", "empty", "bbs\\pcbtext"}) {
+    Answer(*t, 5, LocationPrompt, wrong);
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); })) << wrong << ": " << t->Row(5);
+    EXPECT_EQ(t->Row(6), Padded("")) << wrong;
+  }
+  // Ctrl-F brings back the whole previous answer.
+  t->Ctrl('f');
+  ASSERT_TRUE(t->WaitForText(5, 22, "bbs\\pcbtext")) << t->Row(5);
+  // Backspace takes one character, a bare Esc the whole line.
+  t->Backspace();
+  ASSERT_TRUE(t->WaitFor([&] { return t->Row(5) == Padded("Location of Pcbtext: bbs\\pcbtex"); })) << t->Row(5);
+  t->Escape();
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); })) << t->Row(5);
+  // A character typed beyond ASCII is taken as its code page 437 byte and
+  // shown as that byte's glyph.
+  t->Type("\xC3\xA9");
+  ASSERT_TRUE(t->WaitForText(5, 22, "\xC3\xA9")) << t->Row(5);
+  t->Escape();
+  Answer(*t, 5, LocationPrompt, "BBS");  // the board directory in another case
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); })) << t->Row(6);
+  EXPECT_EQ(t->Row(5), Padded("Location of Pcbtext: BBS"));
+  // At the first external-path prompt Ctrl-F recalls the location answer.
+  t->Ctrl('f');
+  EXPECT_TRUE(t->WaitForText(6, 34, "BBS ")) << t->Row(6);
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+TEST_F(RuxtintTest, InterpreterGetsTheAnswerAsOneArgumentWithoutAShell) {
+  const std::string answer = "my dir;a|b&c$d`e\"f'g";
+  auto t = Start({{"COMSPEC", FakeInterpreter()}});
+  Answer(*t, 5, LocationPrompt, BoardDirectory);
+  // An empty answer runs the interpreter but asks again.
+  Answer(*t, 6, ExternalPrompt, "");
+  ASSERT_TRUE(t->WaitFor([&] { return fs::exists(CallsFile()) && InterpreterCalls().size() == 1; }));
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); })) << t->Row(6);
+  Answer(*t, 6, ExternalPrompt, answer);
+  ASSERT_TRUE(t->WaitFor([&] { return PaletteShown(*t); }));
+  const std::vector<std::vector<std::string>> expected = {{"/C", "md"}, {"/C", "md", answer}};
+  EXPECT_EQ(InterpreterCalls(), expected);
+  // The interpreter's words were shown and wiped with their row.
+  EXPECT_NE(t->Log().find("interpreter was here"), std::string::npos);
+  EXPECT_EQ(t->Row(7), Padded(""));
+  EXPECT_EQ(t->Row(6), Padded(ExternalPrompt + answer));
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+TEST_F(RuxtintTest, InterpreterThatCannotStartRepeatsThePrompt) {
+  auto t = Start({{"COMSPEC", (dir_ / "no-such-interpreter").string()}});
+  Answer(*t, 5, LocationPrompt, BoardDirectory);
+  for (const char* answer : {"ext", "ext2"}) {
+    Answer(*t, 6, ExternalPrompt, answer);
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); })) << answer << ": " << t->Row(6);
+  }
+  EXPECT_FALSE(PaletteShown(*t));
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+TEST_F(RuxtintTest, WithoutInterpreterTheDirectoryIsMadeThroughDosNames) {
+  fs::create_directory(dir_ / "Boards");
+  auto t = Start();
+  AnswerPrompts(*t, "BOARDS\\New Ext");
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+  EXPECT_TRUE(fs::is_directory(dir_ / "Boards" / "New Ext"));
+  EXPECT_FALSE(fs::exists(dir_ / "BOARDS"));
+}
+
+TEST_F(RuxtintTest, PaletteCaretWrapAndPreviewAfterEachPick) {
+  auto t = Start();
+  AnswerPrompts(*t, "disp");
+  for (int block = 0; block < 16; ++block) {
+    const ScreenCell cell = t->Cell(14, BlockColumn(block));
+    EXPECT_EQ(cell.glyph, SmallSquare) << block;
+    EXPECT_EQ(cell.fg, Xterm[static_cast<std::size_t>(block)]) << block;
+    EXPECT_EQ(cell.bg, Black) << block;
+    EXPECT_EQ(t->Cell(14, BlockColumn(block) + 1).glyph, U' ') << block;
+  }
+  ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(0)).glyph == U'^'; }));
+  EXPECT_EQ(t->Cell(15, BlockColumn(0)).fg, DarkGrey);
+  EXPECT_EQ(t->Row(13), std::string("----( Color 1 )") + std::string(65, '-'));
+  ExpectPreview(*t, {7, 8, 15});
+  EXPECT_FALSE(t->CursorVisible());
+
+  // Left from block 0 wraps to 15 and right from 15 back to 0; the other
+  // extended keys leave the caret where it is.
+  EXPECT_EQ(MoveCaret(*t, 0, -1), 15);
+  EXPECT_EQ(MoveCaret(*t, 15, 1), 0);
+  t->Up();
+  t->FunctionKey(1);
+  t->Type("x");
+  EXPECT_EQ(MoveCaret(*t, 0, 2), 2);
+  EXPECT_EQ(t->Row(15), Padded(std::string(BlockColumn(2) - 1, ' ') + "^"));
+  EXPECT_EQ(MoveCaret(*t, 2, -2), 0);
+
+  t->Enter();  // block 0: colour 0 blinking
+  ASSERT_TRUE(t->WaitForText(13, 1, "----( Color 2 )"));
+  ExpectPreview(*t, {16, 8, 15});
+  EXPECT_EQ(t->Cell(10, 1).glyph, U'(');
+
+  EXPECT_EQ(Pick(*t, 2, -1), 15);
+  ASSERT_TRUE(t->WaitForText(13, 1, "----( Color 3 )"));
+  ExpectPreview(*t, {16, 15, 15});
+
+  EXPECT_EQ(Pick(*t, 3, 3), 3);
+  ASSERT_TRUE(t->WaitFor([&] { return t->Cell(11, 39).glyph == U'3' && t->Cell(11, 39).fg == Xterm[3]; }));
+  ExpectPreview(*t, {16, 15, 3});
+  // No template here: the screen is cleared in the last slot 3 colour, the
+  // terminal restored, and then the shell learns that nothing was written.
+  WaitForFinalClear(*t, Xterm[3]);
+  EXPECT_EQ(t->WaitExit(), NoTemplateExit);
+  ExpectRestored(*t);
+  EXPECT_EQ(t->Row(1), Padded(NoTemplateLine));
+  EXPECT_FALSE(fs::exists(dir_ / "pcbtext"));
+}
+
+TEST_F(RuxtintTest, WholeCycleWithTheExampleWritesTheRecordFileAndTheExternalFiles) {
+  fs::copy(EXAMPLES_DIR "/colouring", dir_, fs::copy_options::recursive);
+  auto t = Start();
+  AnswerPrompts(*t, "disp");
+  EXPECT_EQ(Pick(*t, 1, 1), 1);
+  EXPECT_EQ(Pick(*t, 2, -1), 15);
+  EXPECT_EQ(Pick(*t, 3, 0), 0);
+
+  constexpr int BarRow = 12, BarFirst = 26, BarLast = 53;
+  auto barIn = [&](int colour) {
+    for (int column = BarFirst; column <= BarLast; ++column) {
+      const ScreenCell cell = t->Cell(BarRow, column);
+      if (cell.glyph != LightShade || cell.fg != colour) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(t->WaitFor([&] { return barIn(LightGrey); })) << t->Row(BarRow);
+  EXPECT_EQ(t->Text(11, 26, 20), "Compiling PCBText...");
+  EXPECT_EQ(t->Row(10), Padded("")) << "rows 4 to 23 are cleared first";
+  ASSERT_TRUE(t->WaitFor([&] { return barIn(DarkGrey); })) << t->Row(BarRow);
+  EXPECT_EQ(t->Cursor(), (CursorPosition{BarRow, BarLast + 1}));
+  EXPECT_EQ(t->Cell(BarRow, BarFirst - 1).glyph, U' ');
+  EXPECT_EQ(t->Cell(BarRow, BarLast + 1).glyph, U' ');
+
+  ASSERT_TRUE(t->WaitForText(12, 16, "Creating external files (003/003)")) << t->Row(12);
+  EXPECT_EQ(t->Cell(12, 16).fg, LightGrey);
+  EXPECT_EQ(t->Row(11), Padded(""));
+
+  WaitForFinalClear(*t, LightGrey);
+  EXPECT_EQ(t->WaitExit(), 0);
+  ExpectRestored(*t);
+  EXPECT_EQ(t->Row(1), Padded("")) << "nothing for the shell";
+
+  const std::string records = ReadWhole(dir_ / "pcbtext");
+  ASSERT_EQ(records.size(), RecordFileSize);
+  EXPECT_EQ(records.substr(0, RecordSize), "0" + Padded("@X01Area is empty@X0F: ", 79));
+  EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.1"),
+            "@X01Bulletin one: @X0Fthe file areas move to a new drive tonight.@X00");
+  EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.2"), "@X0FDoor games are back, @X01see the menu at disp\\doors.");
+  EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.3"), "@X00Thanks for calling, @X01come back soon.");
+  EXPECT_FALSE(fs::exists(dir_ / "disp" / "pcbtext.4"));
+}
+
+TEST_F(RuxtintTest, CtrlCAtAPromptEndsWithCaretCAndRestoresTheTerminal) {
+  auto t = Start();
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); }));
+  t->Type("half an answer");
+  ASSERT_TRUE(t->WaitForText(5, 22, "half an answer"));
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+  ExpectRestored(*t);
+  const std::string& log = t->Log();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_TRUE(log.ends_with("^C\r\n") || log.ends_with("^C\r\r\n")) << log.substr(log.size() - 4);
+  EXPECT_EQ(t->Row(1), Padded("^C")) << "shown on the shell's screen";
+}
+
+TEST_F(RuxtintTest, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    auto t = Start();
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); }));
+    t->Signal(signal);
+    EXPECT_EQ(t->WaitExit(), 128 + signal);
+    ExpectRestored(*t);
+  }
+}
+
+TEST_F(RuxtintTest, TerminalSmallerThan80By24IsRefusedBeforeAnythingIsDrawn) {
+  struct Case {
+    int columns, rows;
+    bool accepted;
+  };
+  for (const Case c : {Case{70, 20, false}, Case{79, 25, false}, Case{80, 23, false}, Case{80, 24, true}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    auto t = Start({}, c.columns, c.rows);
+    if (c.accepted) {
+      EXPECT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); }));
+      t->CtrlC();
+      EXPECT_EQ(t->WaitExit(), BreakExit);
+      continue;
+    }
+    EXPECT_NE(t->WaitExit(), 0);
+    const std::string& log = t->Log();
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << "something was drawn";
+    const std::string line = log.substr(0, log.find_last_not_of("\r\n") + 1);
+    EXPECT_FALSE(line.empty());
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "one line: " << log;
+  }
+}
+
+TEST_F(RuxtintTest, EightColourTerminalShowsBrightColoursAsBold) {
+  auto t = Start({{"TERM", "xterm"}});
+  AnswerPrompts(*t, "disp");
+  for (int block = 0; block < 16; ++block) {
+    const ScreenCell cell = t->Cell(14, BlockColumn(block));
+    EXPECT_EQ(cell.fg, Xterm[static_cast<std::size_t>(block & 7)]) << block;
+    EXPECT_EQ(cell.bold, block > 7) << block;
+    EXPECT_EQ(cell.bg, Black) << block;
+  }
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+}  // namespace
+}  // namespace rux::test

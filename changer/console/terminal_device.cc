@@ -1,6 +1,7 @@
 #include "changer/console/terminal_device.h"
 
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -44,6 +45,7 @@ constexpr std::uint8_t BrightBit = 0x08;
 constexpr std::uint8_t BlinkBit = 0x80;
 constexpr int BackgroundShift = 4;
 constexpr std::uint8_t ColourMask = 0x07;
+constexpr std::uint8_t ForegroundMask = 0x0F;
 
 struct KeyMapping {
   int cursesKey;
@@ -151,7 +153,12 @@ class CursesTerminal final : public TerminalDevice {
       }
       wint_t ch = 0;
       const int kind = wget_wch(stdscr, &ch);
-      if (kind == ERR) continue;  // interrupted by a signal
+      if (kind == ERR) {
+        if (errno == EINTR) continue;
+        // The terminal is gone (hung up, end of input): end as Ctrl-Break
+        // does rather than spin on a dead line.
+        return KeyEvent{KeyEvent::Kind::Break, 0};
+      }
       if (const auto key = Map(kind, ch)) return *key;
     }
   }
@@ -182,6 +189,7 @@ class CursesTerminal final : public TerminalDevice {
     }
     if (ch == CtrlC) return KeyEvent{KeyEvent::Kind::Break, 0};
     if (ch == erase_) return Plain(KeyBackspace);
+    if (ch == 0) return std::nullopt;  // a plain 0 would read as the start of an extended key
     if (ch < FirstNonAscii) return Plain(static_cast<std::uint8_t>(ch));
     if (const auto byte = UnicodeToCp437(ch)) return Plain(*byte);
     return std::nullopt;
@@ -190,7 +198,7 @@ class CursesTerminal final : public TerminalDevice {
   void Draw(int column, int row, const Cell& cell) {
     const wchar_t glyph[] = {static_cast<wchar_t>(Cp437ToUnicode(cell.glyph)), L'\0'};
     attr_t attributes = (cell.attribute & BlinkBit) ? A_BLINK : A_NORMAL;
-    const std::uint8_t foreground = cell.attribute & 0x0F;
+    const std::uint8_t foreground = cell.attribute & ForegroundMask;
     short fg = CursesColour[foreground & ColourMask];
     if (foreground & BrightBit) {
       if (COLORS >= 16)
