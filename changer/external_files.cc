@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "changer/changer_stop.h"
 #include "changer/changer_texts.h"
 #include "changer/screen_layout.h"
 #include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
 #include "common/line_rules.h"
 #include "common/record_format.h"
+#include "common/run_error.h"
 #include "common/text_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
@@ -75,7 +75,7 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
   WriteNumberEndingAt(console, total, TotalLastColumn);
   if (total == 0) return;
   if (IsTemplateDirectory(state.externalPath))
-    StopChanger(texts::TemplateDirectoryRefusal, RefusedExit);
+    StopWithMessage(texts::TemplateDirectoryRefusal, RefusedExit);
 
   for (std::uint64_t index = 1; index <= total; ++index) {
     WriteNumberEndingAt(console, index, IndexLastColumn);

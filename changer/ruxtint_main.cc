@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "changer/changer_stop.h"
 #include "changer/changer_state.h"
 #include "changer/changer_texts.h"
 #include "changer/console/console.h"
@@ -25,17 +24,17 @@ int main(int argc, char** argv) {
   rux::AnswerHostOptions(argc, argv, {"ruxtint", rux::texts::UsageLine, rux::texts::HelpSummary});
   std::string error;
   std::unique_ptr<rux::TerminalDevice> device = rux::TerminalDevice::Open(error);
-  if (!device) rux::StopChanger(error, NoTerminalExit);
+  if (!device) rux::StopWithMessage(error, NoTerminalExit);
 
   // Every stop message, the run-time error report among them, must reach
   // the shell after the terminal is back as it was.
   rux::SetBeforeStop(rux::RestoreTerminal);
 
   rux::Console console(*device, device->Columns(), device->Rows(), device->StartAttribute(),
-                       [] { rux::StopChanger(rux::texts::BreakLine, BreakExit); });
+                       [] { rux::StopWithMessage(rux::texts::BreakLine, BreakExit); });
   rux::ChangerState state;
   const rux::ChangerEnd end = rux::RunChanger(console, state);
-  if (end == rux::ChangerEnd::NoTemplate) rux::StopChanger(rux::texts::NoTemplateLine, NoTemplateExit);
+  if (end == rux::ChangerEnd::NoTemplate) rux::StopWithMessage(rux::texts::NoTemplateLine, NoTemplateExit);
   rux::RestoreTerminal();
   return 0;
 }

@@ -17,17 +17,18 @@ constexpr std::uint64_t MaxReportedBlock = 0xFFFF;
 void (*beforeStop)() = nullptr;
 bool beforeStopRan = false;
 
-void WriteAll(int fd, const std::string& text) {
+}  // namespace
+
+bool WriteStandardOutput(std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere left to report to
+    if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  return true;
 }
-
-}  // namespace
 
 std::string RunErrorReport(int errorNumber, FileOp op, std::uint64_t block) {
   char line[64];
@@ -51,8 +52,16 @@ void RunBeforeStop() {
 void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block) {
   DiscardPendingTemporary();
   RunBeforeStop();
-  WriteAll(STDOUT_FILENO, RunErrorReport(errorNumber, op, block));
+  // Nowhere is left to report to when standard output itself fails.
+  WriteStandardOutput(RunErrorReport(errorNumber, op, block));
   std::_Exit(errorNumber);
+}
+
+void StopWithMessage(std::string_view line, int exitCode) {
+  DiscardPendingTemporary();
+  RunBeforeStop();
+  WriteStandardOutput(std::string(line) + "\r\n");
+  std::_Exit(exitCode);
 }
 
 }  // namespace rux

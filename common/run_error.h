@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/host_file.h"
 
@@ -15,6 +16,14 @@ namespace rux {
 // the hook set with SetBeforeStop runs (flush the converter's output,
 // restore the terminal).
 [[noreturn]] void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block);
+
+// Ends a program that must not go on, the same way: the temporary removed,
+// the hook run, then `line` and CR LF on standard output, exit `exitCode`.
+[[noreturn]] void StopWithMessage(std::string_view line, int exitCode);
+
+// Writes all of `text` to standard output, retrying interrupted writes.
+// False when it could not be written.
+bool WriteStandardOutput(std::string_view text);
 
 // The report line itself, without printing it.
 std::string RunErrorReport(int errorNumber, FileOp op, std::uint64_t block);
