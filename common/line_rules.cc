@@ -12,6 +12,7 @@ bool EndsCollecting(int byte) { return byte < 0 || byte == CR || byte == CtrlZ; 
 // Moves bytes into the result until CR, Ctrl-Z, the physical end or `cap`.
 std::string Collect(ByteSource& source, std::size_t cap) {
   std::string text;
+  text.reserve(cap);
   while (text.size() < cap) {
     int byte = source.Peek();
     if (EndsCollecting(byte)) break;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "common/run_error.h"
@@ -31,21 +33,23 @@ void SourceFile::Open(std::string_view dosName) { OpenHost(HostPathOf(dosName, F
 void SourceFile::OpenHost(const std::string& hostPath) {
   int fd = -1;
   if (int error = OpenHostSource(hostPath, fd)) StopWithRunError(error, FileOp::Open, 0);
-  fd_ = fd;
-  length_ = 0;
-  position_ = 0;
-  blocksRead_ = 0;
+  Reset(fd);
 }
 
 bool SourceFile::TryOpen(std::string_view dosName) {
   std::optional<std::string> hostPath = ResolveDosName(dosName);
   int fd = -1;
   if (!hostPath || OpenHostSource(*hostPath, fd) != 0) return false;
+  Reset(fd);
+  return true;
+}
+
+void SourceFile::Reset(int fd) {
   fd_ = fd;
   length_ = 0;
   position_ = 0;
   blocksRead_ = 0;
-  return true;
+  atEnd_ = false;
 }
 
 void SourceFile::Close() {
@@ -62,10 +66,13 @@ void SourceFile::Fill() {
   length_ = got;
   position_ = 0;
   if (got > 0) ++blocksRead_;
+  // The physical end stays the end: reading past it goes on without asking
+  // the file again.
+  atEnd_ = got == 0;
 }
 
 int SourceFile::Peek() {
-  if (position_ == length_) Fill();
+  if (position_ == length_ && !atEnd_) Fill();
   if (position_ == length_) return -1;
   return buffer_[position_];
 }
@@ -86,8 +93,11 @@ void DestinationFile::Create(std::string_view dosName) {
 }
 
 void DestinationFile::Put(std::string_view bytes) {
-  for (char c : bytes) {
-    buffer_[length_++] = static_cast<unsigned char>(c);
+  while (!bytes.empty()) {
+    std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
+    std::memcpy(buffer_ + length_, bytes.data(), take);
+    length_ += take;
+    bytes.remove_prefix(take);
     if (length_ == FileBufferSize) Flush();
   }
 }

@@ -36,11 +36,13 @@ class SourceFile : public ByteSource {
 
  private:
   void Fill();
+  void Reset(int fd);
   int fd_ = -1;
   unsigned char buffer_[FileBufferSize] = {};
   std::size_t length_ = 0;
   std::size_t position_ = 0;
   std::uint64_t blocksRead_ = 0;
+  bool atEnd_ = false;
 };
 
 // A destination created anew; its old file stays until Close succeeds.

@@ -1,0 +1,29 @@
+# The Debian package "rux", built by `cpack` in a build directory.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME rux)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Rux maintainers <rux@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Rux maintainers <rux@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "prompt-text tools for a bulletin-board sysop")
+# The summary is the first line of the package's description; this follows.
+set(CPACK_PACKAGE_DESCRIPTION
+  "ruxd turns the board's PCBTEXT record file into an editable listing,
+ruxc compiles the listing back into a record file, and ruxtint gives the
+prompts a colour scheme in a full-screen run.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+# dpkg-shlibdeps reads the libraries the binaries link (libc, libstdc++,
+# libncursesw6, libtinfo6) into Depends; without it they are named here.
+find_program(RUX_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(RUX_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6")
+endif()
+
+include(CPack)
