@@ -7,17 +7,25 @@ namespace rux {
 
 namespace {
 
-bool EndsCollecting(int byte) { return byte < 0 || byte == CR || byte == CtrlZ; }
+// Where the first CR or Ctrl-Z stands in the window, or its size.
+std::size_t FindStop(std::string_view window) {
+  std::size_t at = 0;
+  while (at < window.size() && window[at] != static_cast<char>(CR) &&
+         window[at] != static_cast<char>(CtrlZ))
+    ++at;
+  return at;
+}
 
 // Moves bytes into the result until CR, Ctrl-Z, the physical end or `cap`.
 std::string Collect(ByteSource& source, std::size_t cap) {
   std::string text;
-  text.reserve(cap);
   while (text.size() < cap) {
-    int byte = source.Peek();
-    if (EndsCollecting(byte)) break;
-    text.push_back(static_cast<char>(byte));
-    source.Skip();
+    std::string_view window = source.Window().substr(0, cap - text.size());
+    if (window.empty()) break;
+    const std::size_t run = FindStop(window);
+    text.append(window.substr(0, run));
+    source.Consume(run);
+    if (run < window.size()) break;
   }
   return text;
 }
@@ -26,13 +34,17 @@ std::string Collect(ByteSource& source, std::size_t cap) {
 // logical end of the text and is never consumed.
 void SkipRestOfLine(ByteSource& source) {
   for (;;) {
-    int byte = source.Peek();
-    if (byte < 0 || byte == CtrlZ) return;
-    source.Skip();
-    if (byte == CR) {
-      if (source.Peek() == LF) source.Skip();
-      return;
+    std::string_view window = source.Window();
+    if (window.empty()) return;
+    const std::size_t stop = FindStop(window);
+    if (stop == window.size()) {
+      source.Consume(window.size());
+      continue;
     }
+    const bool lineEnd = window[stop] == static_cast<char>(CR);
+    source.Consume(stop + (lineEnd ? 1 : 0));
+    if (lineEnd && source.Peek() == LF) source.Skip();
+    return;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,21 +11,30 @@
 namespace rux {
 namespace {
 
-// The bytes of a string as a source, to run the rules without files.
+// The bytes of a string as a source, to run the rules without files. The
+// window shows at most `loadSize` bytes up to the next load boundary, as a
+// file's buffer does, so that runs split anywhere are read the same.
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int Peek() override {
-    return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_]) : -1;
+  StringSource(std::string bytes, std::size_t loadSize)
+      : bytes_(std::move(bytes)), loadSize_(loadSize) {}
+  std::string_view Window() override {
+    const std::size_t loadEnd = (position_ / loadSize_ + 1) * loadSize_;
+    return std::string_view(bytes_).substr(position_, loadEnd - position_);
   }
-  void Skip() override {
-    if (position_ < bytes_.size()) ++position_;
+  void Consume(std::size_t count) override {
+    position_ = std::min(position_ + count, bytes_.size());
   }
 
  private:
   std::string bytes_;
+  std::size_t loadSize_;
   std::size_t position_ = 0;
 };
+
+// Load sizes that put boundaries between every pair of bytes, inside CR LF,
+// and nowhere in short inputs.
+constexpr std::size_t LoadSizes[] = {1, 2, 3, 128};
 
 enum class Read { Line, Field, Raw };
 
@@ -80,23 +90,26 @@ class LineRulesTest : public testing::TestWithParam<Case> {};
 
 TEST_P(LineRulesTest, ReadsByTheRules) {
   const Case& c = GetParam();
-  StringSource source(c.input);
-  for (std::size_t i = 0; i < c.steps.size(); ++i) {
-    const Step& step = c.steps[i];
-    SCOPED_TRACE("step " + std::to_string(i));
-    switch (step.read) {
-      case Read::Line:
-        EXPECT_EQ(ReadLineCapped(source, step.cap), step.expected);
-        break;
-      case Read::Field:
-        EXPECT_EQ(ReadTextField(source, step.cap), step.expected);
-        break;
-      case Read::Raw:
-        EXPECT_EQ(ReadRawByte(source), static_cast<unsigned char>(step.expected[0]));
-        break;
+  for (std::size_t loadSize : LoadSizes) {
+    SCOPED_TRACE("load size " + std::to_string(loadSize));
+    StringSource source(c.input, loadSize);
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      switch (step.read) {
+        case Read::Line:
+          EXPECT_EQ(ReadLineCapped(source, step.cap), step.expected);
+          break;
+        case Read::Field:
+          EXPECT_EQ(ReadTextField(source, step.cap), step.expected);
+          break;
+        case Read::Raw:
+          EXPECT_EQ(ReadRawByte(source), static_cast<unsigned char>(step.expected[0]));
+          break;
+      }
     }
+    EXPECT_EQ(source.Peek(), c.nextByte);
   }
-  EXPECT_EQ(source.Peek(), c.nextByte);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineRulesTest, testing::ValuesIn(Cases),

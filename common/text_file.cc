@@ -71,15 +71,12 @@ void SourceFile::Fill() {
   atEnd_ = got == 0;
 }
 
-int SourceFile::Peek() {
+std::string_view SourceFile::Window() {
   if (position_ == length_ && !atEnd_) Fill();
-  if (position_ == length_) return -1;
-  return buffer_[position_];
+  return {reinterpret_cast<const char*>(buffer_) + position_, length_ - position_};
 }
 
-void SourceFile::Skip() {
-  if (position_ < length_) ++position_;
-}
+void SourceFile::Consume(std::size_t count) { position_ += std::min(count, length_ - position_); }
 
 // An unclosed destination leaves the old file: file_ removes its temporary.
 DestinationFile::~DestinationFile() = default;

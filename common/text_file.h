@@ -31,8 +31,8 @@ class SourceFile : public ByteSource {
   // Closes the source; stops on failure.
   void Close();
 
-  int Peek() override;  // stops on a read error
-  void Skip() override;
+  std::string_view Window() override;  // stops on a read error
+  void Consume(std::size_t count) override;
 
  private:
   void Fill();
