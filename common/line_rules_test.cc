@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/record_format.h"
@@ -54,8 +55,8 @@ struct Case {
 const std::string Z(1, static_cast<char>(CtrlZ));
 const std::string Seventy9(79, 'a');
 
-Step Line(std::string expected, std::size_t cap = TextWidth) { return {Read::Line, cap, expected}; }
-Step Field(std::string expected, std::size_t cap = TextWidth) { return {Read::Field, cap, expected}; }
+Step Line(std::string expected, std::size_t cap = TextWidth) { return {Read::Line, cap, std::move(expected)}; }
+Step Field(std::string expected, std::size_t cap = TextWidth) { return {Read::Field, cap, std::move(expected)}; }
 Step Raw(int byte) { return {Read::Raw, 0, std::string(1, static_cast<char>(byte))}; }
 
 const std::vector<Case> Cases = {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/converter_front_end.h"
@@ -110,7 +111,7 @@ std::vector<std::string> RecordLinesOf(const std::string& listing) {
 }
 
 // Expected record lines: the given ones, then empty lines.
-std::vector<std::string> ExpectedLines(std::vector<std::string> first, std::string rest = "") {
+std::vector<std::string> ExpectedLines(std::vector<std::string> first, const std::string& rest = "") {
   first.resize(Records, rest);
   return first;
 }
@@ -118,7 +119,7 @@ std::vector<std::string> ExpectedLines(std::vector<std::string> first, std::stri
 std::vector<std::pair<char, std::string>> NumberedRecords() {
   std::vector<std::pair<char, std::string>> records;
   for (std::size_t k = 1; k <= Records; ++k) {
-    records.push_back({'A', "Prompt " + std::to_string(k) + " " + std::string(60, 'a' + k % 26)});
+    records.push_back({'A', "Prompt " + std::to_string(k) + " " + std::string(60, static_cast<char>('a' + k % 26))});
   }
   return records;
 }
@@ -138,7 +139,7 @@ TEST(ConvertersTest, RuxcCompilesListingLinesIntoRecords) {
       "a\tb",
       "   leading and trailing   ",
       "",
-      std::string("nul\0and high \xfe\xff", 17),
+      std::string("nul\0and high \xfe\xff", 15),
   };
   WriteFileBytes(dir / "MY.TXT", ListingOf(lines));
   RunResult r = RunIn(Ruxc, dir, {"MY.TXT"});
@@ -147,7 +148,7 @@ TEST(ConvertersTest, RuxcCompilesListingLinesIntoRecords) {
   EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"),
             CompiledRecords({"Short prompt", std::string(79, 'x'), std::string(79, 'y'), "a\tb",
                              "   leading and trailing   ", "",
-                             std::string("nul\0and high \xfe\xff", 17)}));
+                             std::string("nul\0and high \xfe\xff", 15)}));
 }
 
 struct ListingCase {
@@ -468,7 +469,7 @@ class SlowSource {
 // Holds once a file that is not among `before` has bytes in it: the new
 // destination has begun to fill.
 std::function<bool()> TemporaryWritten(const TempDir& dir, std::vector<std::string> before) {
-  return [&dir, before] {
+  return [&dir, before = std::move(before)] {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
       if (std::find(before.begin(), before.end(), name) == before.end() &&
@@ -485,7 +486,7 @@ const std::string& ListingStart() {
   return bytes;
 }
 const std::string& RecordsStart() {
-  static const std::string bytes = RecordFile(NumberedRecords()).substr(0, 10 * 80);
+  static const std::string bytes = RecordFile(NumberedRecords()).substr(0, std::size_t{10} * 80);
   return bytes;
 }
 

@@ -125,7 +125,8 @@ class CursesTerminal final : public TerminalDevice {
     if (shown_.size() != grid.cells.size()) shown_.assign(grid.cells.size(), std::nullopt);
     for (int row = 1; row <= grid.rows; ++row) {
       for (int column = 1; column <= grid.columns; ++column) {
-        const std::size_t index = static_cast<std::size_t>((row - 1) * grid.columns + (column - 1));
+        const std::size_t index =
+            static_cast<std::size_t>(row - 1) * grid.columns + static_cast<std::size_t>(column - 1);
         const Cell& cell = grid.cells[index];
         if (shown_[index] == cell) continue;
         Draw(column, row, cell);
