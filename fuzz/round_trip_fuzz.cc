@@ -1,0 +1,133 @@
+// ruxd then ruxc, in-process, on an arbitrary record file: the listing
+// always has its 759 lines, the record file always its 59,840 bytes, and
+// each record comes back as its own frame's text up to the first CR or
+// Ctrl-Z (all of it when there is none), fitted to 79 characters, after
+// the attribute "0". Standard output is checked too: the progress lines and
+// one warning per cut record.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/converter_front_end.h"
+#include "common/converter_output.h"
+#include "common/line_rules.h"
+#include "common/record_format.h"
+#include "compiler/compile_listing.h"
+#include "decompiler/decompile_records.h"
+#include "fuzz/fuzz_scratch.h"
+
+namespace {
+
+constexpr char SourceName[] = "RECORDS";
+constexpr char ListingName[] = "PCBTEXT.TXT";
+constexpr char RecordFileName[] = "PCBTEXT";
+constexpr char OutputName[] = "stdout";
+constexpr std::size_t ListingLines = rux::HeaderLines + rux::RecordCount;
+const std::string CrLf = "\r\n";
+
+void Check(bool holds) {
+  if (!holds) abort();
+}
+
+std::string Slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Standard output goes to a file that each step empties first.
+void ResetOutput() {
+  Check(ftruncate(STDOUT_FILENO, 0) == 0);
+  Check(lseek(STDOUT_FILENO, 0, SEEK_SET) == 0);
+}
+
+std::string TakeOutput() {
+  rux::FlushOut();
+  return Slurp(OutputName);
+}
+
+rux::FoundSource Found(const std::string& name) {
+  return {name, rux::fuzz::ScratchDirectory() + "/" + name};
+}
+
+std::string ProgressLines() {
+  return std::string(rux::PassOneMessage) + CrLf + CrLf + std::string(rux::PassTwoLine) + CrLf;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Check(chdir(rux::fuzz::ScratchDirectory().c_str()) == 0);
+  int out = open(OutputName, O_RDWR | O_CREAT | O_TRUNC, 0600);
+  Check(out >= 0 && dup2(out, STDOUT_FILENO) == STDOUT_FILENO);
+  close(out);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string source(reinterpret_cast<const char*>(data), size);
+  {
+    std::ofstream out(SourceName, std::ios::binary | std::ios::trunc);
+    out << source;
+    Check(out.good());
+  }
+
+  // What each record must become: its frame's text up to the first CR or
+  // Ctrl-Z, and a warning for the records that such a byte cut short.
+  std::string expectedLines[rux::RecordCount];
+  std::string warnings;
+  for (std::size_t k = 0; k < rux::RecordCount; ++k) {
+    const std::size_t start = k * rux::RecordSize + 1;
+    if (start >= source.size()) break;
+    const std::string frame = source.substr(start, rux::TextWidth);
+    const std::size_t cut = frame.find_first_of("\r\x1a");
+    expectedLines[k] = frame.substr(0, cut);
+    if (cut != std::string::npos) {
+      warnings += rux::CutWarningLine(k + 1, cut + 1, static_cast<unsigned char>(frame[cut])) + CrLf;
+    }
+  }
+
+  ResetOutput();
+  rux::DecompileRecords(Found(SourceName));
+  Check(TakeOutput() == ProgressLines() + warnings);
+
+  const std::string listing = Slurp(ListingName);
+  std::size_t lines = 0;
+  std::size_t at = 0;
+  while (at < listing.size()) {
+    const std::size_t end = listing.find(CrLf, at);
+    Check(end != std::string::npos);  // every line ends in CR LF
+    const std::string line = listing.substr(at, end - at);
+    Check(line.find_first_of("\r\x1a") == std::string::npos);
+    if (lines >= rux::HeaderLines) Check(line == expectedLines[lines - rux::HeaderLines]);
+    ++lines;
+    at = end + CrLf.size();
+  }
+  Check(lines == ListingLines);
+
+  ResetOutput();
+  rux::CompileListing(Found(ListingName));
+  Check(TakeOutput() == ProgressLines());
+
+  const std::string records = Slurp(RecordFileName);
+  Check(records.size() == rux::RecordFileSize);
+  for (std::size_t k = 0; k < rux::RecordCount; ++k) {
+    const std::string record = records.substr(k * rux::RecordSize, rux::RecordSize);
+    Check(record == static_cast<char>(rux::AttributeByte) + rux::FitToWidth(expectedLines[k]));
+    // A whole frame without CR or Ctrl-Z comes back byte for byte but for
+    // its attribute.
+    const std::size_t start = k * rux::RecordSize;
+    if (start + rux::RecordSize <= source.size() &&
+        expectedLines[k].size() == rux::TextWidth) {
+      Check(record.compare(1, rux::TextWidth, source, start + 1, rux::TextWidth) == 0);
+    }
+  }
+  return 0;
+}
