@@ -85,13 +85,18 @@ int main(int argc, char** argv) {
   options.directory = dir.path();
   PtyTerminal terminal(options);
   Recorder recorder(terminal);
-  auto shows = [&](std::string_view text) { return [&terminal, text] { return ScreenShows(terminal, text); }; };
+  auto shows = [&](std::string_view text) {
+    return [&terminal, text] { return ScreenShows(terminal, text); };
+  };
 
-  bool ok = recorder.Run("banner and first prompt", [] {}, shows("Location of Pcbtext:")) &&
-            recorder.Run("location answer", [&] { terminal.Type(board + "\r"); },
-                         shows("Path to place external files in:")) &&
-            recorder.Run("external path answer", [&] { terminal.Type(external + "\r"); },
-                         shows("( Color 1 )"));
+  bool ok =
+      recorder.Run(
+          "banner and first prompt", [] {}, shows("Location of Pcbtext:")) &&
+      recorder.Run(
+          "location answer", [&] { terminal.Type(board + "\r"); },
+          shows("Path to place external files in:")) &&
+      recorder.Run(
+          "external path answer", [&] { terminal.Type(external + "\r"); }, shows("( Color 1 )"));
   // Each pick walks the palette a few colours on, as an operator would.
   const int moves[] = {3, 5, -2};
   for (int slot = 0; ok && slot < 3; ++slot) {
@@ -101,8 +106,8 @@ int main(int argc, char** argv) {
                    [&] { moves[slot] < 0 ? terminal.Left() : terminal.Right(); });
     if (slot < 2) {
       const std::string next = "( Color " + std::to_string(slot + 2) + " )";
-      ok = recorder.Run("colour " + std::to_string(slot + 1) + " pick", [&] { terminal.Enter(); },
-                        shows(next));
+      ok = recorder.Run(
+          "colour " + std::to_string(slot + 1) + " pick", [&] { terminal.Enter(); }, shows(next));
     }
   }
   int exitCode = -1;

@@ -73,12 +73,12 @@ void WriteAtCaretRow(Console& console, std::uint8_t column, std::string_view tex
 void MoveSelection(PickerState& picker, std::uint8_t scan) {
   if (scan == ScanRight) {
     picker.selection = picker.selection == BlockCount ? 1 : picker.selection + 1;
-    picker.caretColumn =
-        picker.caretColumn == LastBlockColumn ? FirstBlockColumn : picker.caretColumn + BlockSpacing;
+    picker.caretColumn = picker.caretColumn == LastBlockColumn ? FirstBlockColumn
+                                                               : picker.caretColumn + BlockSpacing;
   } else if (scan == ScanLeft) {
     picker.selection = picker.selection == 1 ? BlockCount : picker.selection - 1;
-    picker.caretColumn =
-        picker.caretColumn == FirstBlockColumn ? LastBlockColumn : picker.caretColumn - BlockSpacing;
+    picker.caretColumn = picker.caretColumn == FirstBlockColumn ? LastBlockColumn
+                                                                : picker.caretColumn - BlockSpacing;
   }
 }
 

@@ -28,7 +28,8 @@ struct BreakTaken {};
 
 std::string RowText(const ScreenGrid& grid, int row) {
   std::string text;
-  for (int column = 1; column <= grid.columns; ++column) text += static_cast<char>(grid.At(column, row).glyph);
+  for (int column = 1; column <= grid.columns; ++column)
+    text += static_cast<char>(grid.At(column, row).glyph);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -65,8 +66,8 @@ class PickerTest : public ::testing::Test {
       int row, first, last;
       std::uint8_t value;
     };
-    const Span spans[] = {{10, 1, 1, c1},   {10, 2, 16, c2},  {10, 17, 17, c1}, {10, 18, 30, c2},
-                          {10, 31, 54, c3}, {11, 1, 14, c2},  {11, 15, 27, c1}, {11, 28, 41, c3}};
+    const Span spans[] = {{10, 1, 1, c1},   {10, 2, 16, c2}, {10, 17, 17, c1}, {10, 18, 30, c2},
+                          {10, 31, 54, c3}, {11, 1, 14, c2}, {11, 15, 27, c1}, {11, 28, 41, c3}};
     for (const Span& span : spans)
       for (int column = span.first; column <= span.last; ++column)
         EXPECT_EQ(grid.At(column, span.row).attribute, OnBlack(span.value))
@@ -245,8 +246,8 @@ TEST_F(PickerTest, HeaderFillsRow13AndLeavesThePaletteIntact) {
     EXPECT_EQ(grid.At(column, 13).attribute, DarkGrey) << "column " << column;
   for (int column = 1; column <= Columns; ++column) {
     const bool block = column >= 7 && column <= 67 && (column - 7) % 4 == 0;
-    const Cell expected = block ? Cell{254, static_cast<std::uint8_t>((column - 7) / 4)}
-                                : Cell{' ', StartAttribute};
+    const Cell expected =
+        block ? Cell{254, static_cast<std::uint8_t>((column - 7) / 4)} : Cell{' ', StartAttribute};
     EXPECT_EQ(grid.At(column, 14), expected) << "column " << column;
   }
   EXPECT_EQ(RowText(grid, 12), "");

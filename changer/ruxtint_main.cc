@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
                        [] { rux::StopWithMessage(rux::texts::BreakLine, BreakExit); });
   rux::ChangerState state;
   const rux::ChangerEnd end = rux::RunChanger(console, state);
-  if (end == rux::ChangerEnd::NoTemplate) rux::StopWithMessage(rux::texts::NoTemplateLine, NoTemplateExit);
+  if (end == rux::ChangerEnd::NoTemplate)
+    rux::StopWithMessage(rux::texts::NoTemplateLine, NoTemplateExit);
   rux::RestoreTerminal();
   return 0;
 }

@@ -38,7 +38,8 @@ class RecordingDevice : public ScriptedDevice {
 
 std::string RowText(const ScreenGrid& grid, int row) {
   std::string text;
-  for (int column = 1; column <= grid.columns; ++column) text += static_cast<char>(grid.At(column, row).glyph);
+  for (int column = 1; column <= grid.columns; ++column)
+    text += static_cast<char>(grid.At(column, row).glyph);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -219,7 +220,8 @@ TEST_P(ExternalPathArguments, InterpreterGetsTheAnswerAsOneArgument) {
   EXPECT_EQ(console.Grid().At(1, 6).attribute, 0x03);
 }
 
-const std::string LongAnswer = std::string(60, 'L') + std::string(66, 'M');  // 126, the most a line holds
+const std::string LongAnswer =
+    std::string(60, 'L') + std::string(66, 'M');  // 126, the most a line holds
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ExternalPathArguments,
@@ -243,7 +245,8 @@ TEST_F(SetupPromptsTest, EmptyExternalPathRunsTheInterpreterAndAsksAgain) {
 
   AskExternalPath(console, state);
 
-  EXPECT_EQ(Calls(script), (std::vector<std::vector<std::string>>{{"/C", "md"}, {"/C", "md", "ext"}}));
+  EXPECT_EQ(Calls(script),
+            (std::vector<std::vector<std::string>>{{"/C", "md"}, {"/C", "md", "ext"}}));
   EXPECT_EQ(state.externalPath, "ext\\");
   EXPECT_EQ(RowText(console.Grid(), 6), "Path to place external files in: ext");
 }

@@ -22,7 +22,8 @@ bool SeparatesArguments(char c) { return static_cast<unsigned char>(c) <= LastSe
 // already ends in a drive mark or a backslash.
 std::string Candidate(std::string_view entry, std::string_view argument) {
   std::string candidate(entry);
-  if (candidate.empty() || (candidate.back() != DriveMark && candidate.back() != DirectorySeparator)) {
+  if (candidate.empty() ||
+      (candidate.back() != DriveMark && candidate.back() != DirectorySeparator)) {
     candidate.push_back(DirectorySeparator);
   }
   candidate.append(argument);

@@ -55,8 +55,12 @@ struct Case {
 const std::string Z(1, static_cast<char>(CtrlZ));
 const std::string Seventy9(79, 'a');
 
-Step Line(std::string expected, std::size_t cap = TextWidth) { return {Read::Line, cap, std::move(expected)}; }
-Step Field(std::string expected, std::size_t cap = TextWidth) { return {Read::Field, cap, std::move(expected)}; }
+Step Line(std::string expected, std::size_t cap = TextWidth) {
+  return {Read::Line, cap, std::move(expected)};
+}
+Step Field(std::string expected, std::size_t cap = TextWidth) {
+  return {Read::Field, cap, std::move(expected)};
+}
 Step Raw(int byte) { return {Read::Raw, 0, std::string(1, static_cast<char>(byte))}; }
 
 const std::vector<Case> Cases = {
@@ -66,25 +70,33 @@ const std::vector<Case> Cases = {
     {"OnlyOneLfBelongsToTheEnd", "abc\r\n\ndef\r\n", {Line("abc"), Line("\ndef"), Line("")}, -1},
     {"CrCrLfEndsTwoLines", "a\r\r\nb", {Line("a"), Line(""), Line("b")}, -1},
     {"ExactlyCapCharacters", Seventy9 + "\r\nnext\r\n", {Line(Seventy9), Line("next")}, -1},
-    {"LongLineCutAndSkipped", std::string(100, 'b') + "\r\nnext",
-     {Line(std::string(79, 'b')), Line("next")}, -1},
-    {"LongLineCap255", std::string(300, 'c') + "\r\nz",
-     {Line(std::string(255, 'c'), 255), Line("z", 255)}, -1},
+    {"LongLineCutAndSkipped",
+     std::string(100, 'b') + "\r\nnext",
+     {Line(std::string(79, 'b')), Line("next")},
+     -1},
+    {"LongLineCap255",
+     std::string(300, 'c') + "\r\nz",
+     {Line(std::string(255, 'c'), 255), Line("z", 255)},
+     -1},
     {"CtrlZIsTheLogicalEnd", "ab" + Z + "cd\r\nef", {Line("ab"), Line(""), Line("")}, CtrlZ},
     {"CtrlZWhileSkippingTheRest", "abcdef" + Z + "\r\nxyz", {Line("abc", 3), Line("", 3)}, CtrlZ},
     {"LfOnlyFileIsOneLine", "one\ntwo\nthree\n", {Line("one\ntwo\nthree\n"), Line("")}, -1},
     {"LfOnlyFileCut", "one\ntwo\nthree\n", {Line("one\nt", 5), Line("", 5)}, -1},
     {"EmptyFile", "", {Line(""), Field(""), Raw(CtrlZ), Raw(CtrlZ), Line("")}, -1},
-    {"OtherBytesPassUnchanged", std::string("\t a\0\x80\xff ", 7) + "\r\n",
-     {Line(std::string("\t a\0\x80\xff ", 7)), Line("")}, -1},
+    {"OtherBytesPassUnchanged",
+     std::string("\t a\0\x80\xff ", 7) + "\r\n",
+     {Line(std::string("\t a\0\x80\xff ", 7)), Line("")},
+     -1},
     {"FieldStopsBeforeCr", "abc\r\nx", {Field("abc"), Field("")}, CR},
     {"FieldAtCtrlZ", Z + "abc", {Field(""), Field("")}, CtrlZ},
     {"FieldCapLeavesTheRest", "abcdef\r\n", {Field("abcd", 4), Field("ef", 4)}, CR},
     {"FieldKeepsLf", "a\nb\rc", {Field("a\nb")}, CR},
     {"RawThroughLineEnd", "\r\n", {Raw(CR), Raw(LF), Raw(CtrlZ), Raw(CtrlZ)}, -1},
     {"RawConsumesARealCtrlZ", Z + "x", {Raw(CtrlZ), Raw('x'), Raw(CtrlZ)}, -1},
-    {"RecordReadByRawThenField", "0" + Seventy9 + "0hi\r",
-     {Raw('0'), Field(Seventy9), Raw('0'), Field("hi")}, CR},
+    {"RecordReadByRawThenField",
+     "0" + Seventy9 + "0hi\r",
+     {Raw('0'), Field(Seventy9), Raw('0'), Field("hi")},
+     CR},
 };
 
 class LineRulesTest : public testing::TestWithParam<Case> {};

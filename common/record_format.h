@@ -4,9 +4,9 @@
 
 namespace rux {
 
-inline constexpr std::size_t RecordCount = 748;   // records in a record file
-inline constexpr std::size_t TextWidth = 79;      // text bytes in a record
-inline constexpr std::size_t HeaderLines = 11;    // lines of a listing header
+inline constexpr std::size_t RecordCount = 748;  // records in a record file
+inline constexpr std::size_t TextWidth = 79;     // text bytes in a record
+inline constexpr std::size_t HeaderLines = 11;   // lines of a listing header
 inline constexpr std::size_t RecordSize = 1 + TextWidth;
 inline constexpr std::size_t RecordFileSize = RecordCount * RecordSize;  // 59,840
 

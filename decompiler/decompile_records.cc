@@ -44,8 +44,8 @@ RecordText ReadRecordFrame(ByteSource& source) {
 
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte) {
   const char* name = byte == CR ? "a CR" : "a Ctrl-Z";
-  return "Warning: record " + std::to_string(record) + " cut at column " +
-         std::to_string(column) + " by " + name + " (byte " + std::to_string(byte) + ")";
+  return "Warning: record " + std::to_string(record) + " cut at column " + std::to_string(column) +
+         " by " + name + " (byte " + std::to_string(byte) + ")";
 }
 
 void DecompileRecords(const FoundSource& source) {

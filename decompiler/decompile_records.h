@@ -11,7 +11,7 @@ namespace rux {
 
 // One record as read from its own frame of RecordSize bytes.
 struct RecordText {
-  std::string text;                   // up to the first CR or Ctrl-Z
+  std::string text;                    // up to the first CR or Ctrl-Z
   std::optional<unsigned char> cutBy;  // the CR or Ctrl-Z that ended it early
 };
 

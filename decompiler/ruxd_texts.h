@@ -21,12 +21,9 @@ inline constexpr char HeaderRuleCharacter = '=';
 // Header lines 2 to 7. Readers count header lines, so none may hold a CR or
 // a Ctrl-Z.
 inline constexpr std::array<std::string_view, 6> BannerLines = {
-    "  ######   ##   ##  ##   ##",
-    "  ##   ##  ##   ##   ## ##",
-    "  ######   ##   ##    ###",
-    "  ##  ##   ##   ##   ## ##",
-    "  ##   ##   #####   ##   ##",
-    "  Prompt texts: one line per record below, 79 characters each",
+    "  ######   ##   ##  ##   ##", "  ##   ##  ##   ##   ## ##",
+    "  ######   ##   ##    ###",   "  ##  ##   ##   ##   ## ##",
+    "  ##   ##   #####   ##   ##", "  Prompt texts: one line per record below, 79 characters each",
 };
 
 }  // namespace rux::ruxd

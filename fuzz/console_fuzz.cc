@@ -56,7 +56,8 @@ void CheckGrid(const rux::Console& console, const rux::ScriptedDevice& device, i
   Check(grid.cursorRow >= 1 && grid.cursorRow <= rows);
   if (device.presents > 0) {
     Check(device.shown.cells == grid.cells);
-    Check(device.shown.cursorColumn == grid.cursorColumn && device.shown.cursorRow == grid.cursorRow);
+    Check(device.shown.cursorColumn == grid.cursorColumn &&
+          device.shown.cursorRow == grid.cursorRow);
   }
 }
 
@@ -66,8 +67,8 @@ void RunOperation(rux::Console& console, rux::ScriptedDevice& device, Input& in)
     case 0: {
       const std::uint8_t value = in.Byte();
       console.SetForeground(value);
-      const std::uint8_t expected = value <= 15 ? (before & 0x70) | value
-                                                : (before & 0x70) | (value & 15) | 0x80;
+      const std::uint8_t expected =
+          value <= 15 ? (before & 0x70) | value : (before & 0x70) | (value & 15) | 0x80;
       Check(console.TextAttribute() == expected);
       break;
     }

@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = frame.find_first_of("\r\x1a");
     expectedLines[k] = frame.substr(0, cut);
     if (cut != std::string::npos) {
-      warnings += rux::CutWarningLine(k + 1, cut + 1, static_cast<unsigned char>(frame[cut])) + CrLf;
+      warnings +=
+          rux::CutWarningLine(k + 1, cut + 1, static_cast<unsigned char>(frame[cut])) + CrLf;
     }
   }
 
@@ -124,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A whole frame without CR or Ctrl-Z comes back byte for byte but for
     // its attribute.
     const std::size_t start = k * rux::RecordSize;
-    if (start + rux::RecordSize <= source.size() &&
-        expectedLines[k].size() == rux::TextWidth) {
+    if (start + rux::RecordSize <= source.size() && expectedLines[k].size() == rux::TextWidth) {
       Check(record.compare(1, rux::TextWidth, source, start + 1, rux::TextWidth) == 0);
     }
   }

@@ -76,10 +76,10 @@ TEST_F(DosNameTest, MapsNamesOntoTheHost) {
       {"EXT.1", "ext.1"},
       {"data\\file.txt", "Data/File.TXT"},
       {"DATA/FILE.TXT", "Data/File.TXT"},
-      {"data\\New.Txt", "Data/New.Txt"},   // a missing component keeps its case
-      {"NoDir\\x.TXT", "NoDir/x.TXT"},     // and so does all that follows it
+      {"data\\New.Txt", "Data/New.Txt"},  // a missing component keeps its case
+      {"NoDir\\x.TXT", "NoDir/x.TXT"},    // and so does all that follows it
       {"PCBTEXT", "PCBTEXT"},
-      {"pcbtext.txt.", "PCBTEXT.TXT"},     // "NAME." is "NAME"
+      {"pcbtext.txt.", "PCBTEXT.TXT"},  // "NAME." is "NAME"
       {"NEW.", "NEW"},
       {"data\\\\file.txt", "Data/File.TXT"},  // empty components are skipped
       {".\\pcbtext.txt", "./PCBTEXT.TXT"},
@@ -89,7 +89,7 @@ TEST_F(DosNameTest, MapsNamesOntoTheHost) {
       {"D:\\DATA\\file.txt", "@/Data/File.TXT"},
       {"d:/", "@"},
       {"D:" + std::string(100, 'y'), "@/" + std::string(77, 'y')},  // the cut counts the drive
-      {"q:\\tmp", "/tmp"},   // no RUX_DRIVE_Q: the host root
+      {"q:\\tmp", "/tmp"},                                          // no RUX_DRIVE_Q: the host root
       {"Q:TMP", "/tmp"},
       {"\\TMP", "/tmp"},
       {Upper(dir_.path()) + "/DATA/file.txt", "@/Data/File.TXT"},

@@ -212,7 +212,8 @@ TEST_F(HostFileTest, RootKeepsTheOldOwner) {
   std::string big(10 * Limit, 'n');
   ReplacementFile file;
   int error = file.Create(path);
-  if (error == 0) error = file.Write(reinterpret_cast<const unsigned char*>(big.data()), big.size());
+  if (error == 0)
+    error = file.Write(reinterpret_cast<const unsigned char*>(big.data()), big.size());
   _exit(error);
 }
 

@@ -111,7 +111,8 @@ std::vector<std::string> RecordLinesOf(const std::string& listing) {
 }
 
 // Expected record lines: the given ones, then empty lines.
-std::vector<std::string> ExpectedLines(std::vector<std::string> first, const std::string& rest = "") {
+std::vector<std::string> ExpectedLines(std::vector<std::string> first,
+                                       const std::string& rest = "") {
   first.resize(Records, rest);
   return first;
 }
@@ -119,7 +120,8 @@ std::vector<std::string> ExpectedLines(std::vector<std::string> first, const std
 std::vector<std::pair<char, std::string>> NumberedRecords() {
   std::vector<std::pair<char, std::string>> records;
   for (std::size_t k = 1; k <= Records; ++k) {
-    records.push_back({'A', "Prompt " + std::to_string(k) + " " + std::string(60, static_cast<char>('a' + k % 26))});
+    records.push_back({'A', "Prompt " + std::to_string(k) + " " +
+                                std::string(60, static_cast<char>('a' + k % 26))});
   }
   return records;
 }
@@ -169,15 +171,23 @@ TEST(ConvertersTest, RuxcFollowsTheLineRules) {
 
   const std::vector<ListingCase> cases = {
       {"any eleven header lines are skipped",
-       "=\r\n\r\nRUX\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n====\r\nfirst\r\nsecond\r\n", {"first", "second"}},
-      {"CR LF LF starts the next line with a LF", ListingOf({"abc\r\n\ndef", "ghi"}),
+       "=\r\n\r\nRUX\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n====\r\nfirst\r\nsecond\r\n",
+       {"first", "second"}},
+      {"CR LF LF starts the next line with a LF",
+       ListingOf({"abc\r\n\ndef", "ghi"}),
        {"abc", "\ndef", "ghi"}},
-      {"bare CR line ends", "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\rfirst\rsecond\r",
+      {"bare CR line ends",
+       "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\rfirst\rsecond\r",
        {"first", "second"}},
       {"CR CR LF ends two lines", ListingOf({"one\r\r\nthree"}), {"one", "", "three"}},
-      {"a Ctrl-Z ends the text", ListingOf({"before", "cut\x1a" "after", "never read"}),
+      {"a Ctrl-Z ends the text",
+       ListingOf({"before",
+                  "cut\x1a"
+                  "after",
+                  "never read"}),
        {"before", "cut"}},
-      {"LF line ends make one long first header line", "a\nb\nc\n" + std::string(200, 'z') + "\n",
+      {"LF line ends make one long first header line",
+       "a\nb\nc\n" + std::string(200, 'z') + "\n",
        {}},
       {"lines after the last record are not read", manyLines, manyTexts},
       {"a listing without its header loses its first eleven lines", noHeader, shiftedTexts},
@@ -323,7 +333,8 @@ TEST(ConvertersTest, NotFoundShowsArgumentAsTyped) {
       std::filesystem::create_directory(dir / "subdir");
       RunResult r = RunIn(*p, dir, {argument, "second.txt"});
       EXPECT_EQ(r.exitCode, 2);
-      EXPECT_EQ(r.output, Opening(*p) + "Error: " + argument + " not found on disk, aborting..." + CrLf);
+      EXPECT_EQ(r.output,
+                Opening(*p) + "Error: " + argument + " not found on disk, aborting..." + CrLf);
       EXPECT_EQ(dir.Entries(), std::vector<std::string>{"subdir"});
     }
   }
@@ -332,7 +343,8 @@ TEST(ConvertersTest, NotFoundShowsArgumentAsTyped) {
 // "C:" stands for the host root, so a host directory reads as a DOS path.
 std::string DosPathOf(const std::string& hostPath) {
   std::string dos = "C:" + hostPath;
-  for (char& c : dos) if (c == '/') c = '\\';
+  for (char& c : dos)
+    if (c == '/') c = '\\';
   return dos;
 }
 
@@ -368,8 +380,8 @@ struct SameFileCase {
 
 TEST(ConvertersTest, SourceThatIsTheDestinationIsRefused) {
   const std::vector<SameFileCase> cases = {
-      {&Ruxc, "PCBTEXT", "PCBTEXT"},          {&Ruxc, "PCBTEXT", "pcbtext"},
-      {&Ruxc, "pcbtext", "PCBTEXT"},          {&Ruxc, "PCBTEXT", "LINK"},
+      {&Ruxc, "PCBTEXT", "PCBTEXT"},         {&Ruxc, "PCBTEXT", "pcbtext"},
+      {&Ruxc, "pcbtext", "PCBTEXT"},         {&Ruxc, "PCBTEXT", "LINK"},
       {&Ruxd, "PCBTEXT.TXT", "PCBTEXT.TXT"}, {&Ruxd, "PCBTEXT.TXT", "Pcbtext.Txt"},
       {&Ruxd, "pcbtext.txt", "PCBTEXT.TXT"}, {&Ruxd, "PCBTEXT.TXT", "LINK"},
   };
@@ -411,9 +423,15 @@ TEST(ConvertersTest, DestinationInAMissingDirectoryIsPathNotFound) {
     WriteFileBytes(dir / "SOURCE", ListingOf({"new"}));
     std::filesystem::create_directory(dir / "GONE");
     // The shell removes its own current directory before it becomes the program.
-    ProgramRun run{"/bin/sh", {"-c", "rmdir \"$PWD\" && exec \"$0\" \"$1\"", p->binary,
-                               DosPathOf(dir / "SOURCE")},
-                   dir / "GONE", {}, std::nullopt, false, 0, nullptr};
+    ProgramRun run{
+        "/bin/sh",
+        {"-c", "rmdir \"$PWD\" && exec \"$0\" \"$1\"", p->binary, DosPathOf(dir / "SOURCE")},
+        dir / "GONE",
+        {},
+        std::nullopt,
+        false,
+        0,
+        nullptr};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.output, Opening(*p) + "Runtime error 003 at 0002:0000." + CrLf);
@@ -442,8 +460,14 @@ TEST(ConvertersTest, FailedConsoleWriteStopsWithTheReport) {
     SCOPED_TRACE(p->binary);
     TempDir dir;
     WriteFileBytes(dir / "SOURCE", ListingOf({"new"}));
-    ProgramRun run{"/bin/sh", {"-c", "exec \"$0\" SOURCE > /dev/full", p->binary}, dir.path(),
-                   {}, std::nullopt, false, 0, nullptr};
+    ProgramRun run{"/bin/sh",
+                   {"-c", "exec \"$0\" SOURCE > /dev/full", p->binary},
+                   dir.path(),
+                   {},
+                   std::nullopt,
+                   false,
+                   0,
+                   nullptr};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 101);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
@@ -511,8 +535,8 @@ TEST(ConvertersTest, InterruptRemovesTheTemporary) {
     WriteFileBytes(dir / c.program->destination, "the good old file");
     SlowSource source(dir, "SLOW", c.fedBytes);
     const std::vector<std::string> before = dir.Entries();
-    ProgramRun run{c.program->binary, {"SLOW"}, dir.path(), {}, std::nullopt, false,
-                   c.signal, TemporaryWritten(dir, before)};
+    ProgramRun run{c.program->binary, {"SLOW"}, dir.path(), {},
+                   std::nullopt,      false,    c.signal,   TemporaryWritten(dir, before)};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.signal, c.killedWith);
@@ -529,8 +553,8 @@ TEST(ConvertersTest, TerminalSeesPassOneDuringTheWork) {
     SCOPED_TRACE(p->binary);
     TempDir dir;
     SlowSource source(dir, "SLOW", p == &Ruxc ? ListingStart() : RecordsStart());
-    ProgramRun run{p->binary, {"SLOW"}, dir.path(), {}, std::nullopt, true,
-                   SIGINT, TemporaryWritten(dir, dir.Entries())};
+    ProgramRun run{p->binary,    {"SLOW"}, dir.path(), {},
+                   std::nullopt, true,     SIGINT,     TemporaryWritten(dir, dir.Entries())};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_EQ(r.output, Opening(*p) + "Pass 1 ... ");

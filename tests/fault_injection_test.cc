@@ -53,7 +53,8 @@ std::string Report(int error, FileOp op, std::uint64_t block) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string Listing(const std::string& recordText) {
@@ -67,7 +68,8 @@ std::string Listing(const std::string& recordText) {
 
 std::string RecordFile() {
   std::string bytes;
-  for (int record = 1; record <= 748; ++record) bytes += "0" + FitToWidth("record " + std::to_string(record));
+  for (int record = 1; record <= 748; ++record)
+    bytes += "0" + FitToWidth("record " + std::to_string(record));
   return bytes;
 }
 
@@ -267,9 +269,11 @@ TEST(FaultInjectionTest, ChangerWriteFailsAtEveryBlock) {
     for (int i = 1; i <= 3; ++i) {
       const bool written = displays[i - 1].size() <= k * BlockSize;
       EXPECT_EQ(ReadFileBytes(files.ExternalFile(i)),
-                written ? displays[i - 1] : OldContent + std::to_string(i)) << i;
+                written ? displays[i - 1] : OldContent + std::to_string(i))
+          << i;
     }
-    EXPECT_EQ(files.OutEntries(), (std::vector<std::string>{"pcbtext.1", "pcbtext.2", "pcbtext.3"}));
+    EXPECT_EQ(files.OutEntries(),
+              (std::vector<std::string>{"pcbtext.1", "pcbtext.2", "pcbtext.3"}));
   }
 }
 
@@ -317,7 +321,8 @@ TEST(FaultInjectionTest, StopSignalsAtVariedMoments) {
     const char* name;
     std::size_t recordsFed;  // whole records (or record lines) in the FIFO
   };
-  const Moment moments[] = {{"nothing read", 0}, {"300 records", 300}, {"all but the last byte", 748}};
+  const Moment moments[] = {
+      {"nothing read", 0}, {"300 records", 300}, {"all but the last byte", 748}};
   struct Stop {
     int signal;
     int exitCode;    // when it exits
@@ -329,7 +334,8 @@ TEST(FaultInjectionTest, StopSignalsAtVariedMoments) {
     const bool listing = std::string(c.destination) == "PCBTEXT";
     for (const Moment& m : moments) {
       for (const Stop& s : stops) {
-        SCOPED_TRACE(std::string(c.binary) + ", " + m.name + ", signal " + std::to_string(s.signal));
+        SCOPED_TRACE(std::string(c.binary) + ", " + m.name + ", signal " +
+                     std::to_string(s.signal));
         // Bytes fed: the header and m.recordsFed records, less the very last byte.
         std::size_t fed = 0;
         if (m.recordsFed == 748) {
@@ -389,8 +395,9 @@ constexpr int BarColumn = 26;
 constexpr int BarRow = 12;
 constexpr int BarLength = 28;
 constexpr int DarkGrey = 8;
-constexpr int TickRecords[] = {20, 48, 76, 104, 132, 160, 188, 216, 244, 272, 300, 328, 356, 384,
-                               412, 440, 468, 496, 524, 552, 580, 608, 636, 664, 692, 720, 746, 748};
+constexpr int TickRecords[] = {20,  48,  76,  104, 132, 160, 188, 216, 244, 272,
+                               300, 328, 356, 384, 412, 440, 468, 496, 524, 552,
+                               580, 608, 636, 664, 692, 720, 746, 748};
 
 TEST(FaultInjectionTest, RuxtintBreakDuringTheCompile) {
   const std::string tmpl = Listing("@1@line");
@@ -465,8 +472,8 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
 
   struct Case {
     std::string name;
-    bool create;          // create with "new", else open and read
-    std::string output;   // what was read, or the report
+    bool create;         // create with "new", else open and read
+    std::string output;  // what was read, or the report
     int exitCode;
     std::string hostFile;  // the file that must hold "new" after a create
   };
@@ -483,7 +490,8 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
       {"sub\\....\\x", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, ""},
       {"n:\\x.txt", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, ""},
       {"n:x.txt", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, ""},
-      {"q:\\no-such-rux-directory\\x", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, ""},
+      {"q:\\no-such-rux-directory\\x", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound,
+       ""},
       {"sub", false, Report(AccessDenied, FileOp::Open, 0), AccessDenied, ""},
       {"sub.", true, Report(AccessDenied, FileOp::Create, 0), AccessDenied, ""},
   };

@@ -151,7 +151,8 @@ void PtyTerminal::Ctrl(char letter) {
 void PtyTerminal::SendEmulatorOutput() {
   char buffer[ReadChunk];
   std::size_t n;
-  while ((n = vterm_output_read(vterm_, buffer, sizeof buffer)) > 0) WriteAll(master_, std::string_view(buffer, n));
+  while ((n = vterm_output_read(vterm_, buffer, sizeof buffer)) > 0)
+    WriteAll(master_, std::string_view(buffer, n));
 }
 
 bool PtyTerminal::Feed(const std::function<bool()>* until) {
@@ -183,7 +184,8 @@ bool PtyTerminal::Pump(std::chrono::milliseconds wait) {
   return true;
 }
 
-bool PtyTerminal::WaitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
+bool PtyTerminal::WaitFor(const std::function<bool()>& predicate,
+                          std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   if (predicate()) return true;
   for (;;) {
@@ -193,7 +195,8 @@ bool PtyTerminal::WaitFor(const std::function<bool()>& predicate, std::chrono::m
   }
 }
 
-bool PtyTerminal::WaitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout) {
+bool PtyTerminal::WaitForText(int row, int column, std::string_view text,
+                              std::chrono::milliseconds timeout) {
   int cells = 0;  // one per character: UTF-8 continuation bytes start none
   for (unsigned char byte : text) cells += (byte & 0xC0) != 0x80;
   return WaitFor([&] { return Text(row, column, cells) == text; }, timeout);
@@ -213,7 +216,8 @@ ScreenCell PtyTerminal::Cell(int row, int column) const {
 
 std::string PtyTerminal::Text(int row, int column, int length) const {
   std::string out;
-  for (int c = column; c < column + length && c <= columns_; ++c) AppendUtf8(out, Cell(row, c).glyph);
+  for (int c = column; c < column + length && c <= columns_; ++c)
+    AppendUtf8(out, Cell(row, c).glyph);
   return out;
 }
 

@@ -44,7 +44,7 @@ class PtyTerminal {
  public:
   struct Options {
     std::string binary;
-    std::string directory;                                   // the program's current directory
+    std::string directory;  // the program's current directory
     // Beside TERM=xterm-256color, PATH and LANG=C.UTF-8; an entry here replaces those.
     std::vector<std::pair<std::string, std::string>> env;
     int columns = 80;

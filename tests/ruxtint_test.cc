@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
 #include <vterm.h>
+#include <csignal>
 
 #include "tests/pty_terminal.h"
 
@@ -80,14 +80,15 @@ class RuxtintTest : public ::testing::Test {
   // standard output.
   std::string FakeInterpreter() {
     const fs::path script = dir_ / "fake-interpreter";
-    WriteWhole(script, "#!/bin/sh\n"
-                       "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done >> '" +
-                           CallsFile().string() +
-                           "'\n"
-                           "echo >> '" +
-                           CallsFile().string() +
-                           "'\n"
-                           "echo interpreter was here\n");
+    WriteWhole(script,
+               "#!/bin/sh\n"
+               "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done >> '" +
+                   CallsFile().string() +
+                   "'\n"
+                   "echo >> '" +
+                   CallsFile().string() +
+                   "'\n"
+                   "echo interpreter was here\n");
     fs::permissions(script, fs::perms::owner_all);
     return script.string();
   }
@@ -109,10 +110,13 @@ class RuxtintTest : public ::testing::Test {
     return t.Row(row) == Padded(prompt) &&
            t.Cursor() == CursorPosition{row, static_cast<int>(prompt.size()) + 1};
   }
-  static bool PaletteShown(const PtyTerminal& t) { return t.Cell(14, BlockColumn(15)).glyph == SmallSquare; }
+  static bool PaletteShown(const PtyTerminal& t) {
+    return t.Cell(14, BlockColumn(15)).glyph == SmallSquare;
+  }
 
   // Types `answer` at the prompt of `row`, waits for its echo, then Enter.
-  static void Answer(PtyTerminal& t, int row, const std::string& prompt, const std::string& answer) {
+  static void Answer(PtyTerminal& t, int row, const std::string& prompt,
+                     const std::string& answer) {
     ASSERT_TRUE(t.WaitFor([&] { return PromptOnly(t, row, prompt); })) << t.Row(row);
     t.Type(answer);
     ASSERT_TRUE(t.WaitForText(row, static_cast<int>(prompt.size()) + 1, answer)) << t.Row(row);
@@ -131,8 +135,10 @@ class RuxtintTest : public ::testing::Test {
       const int next = (block + (steps > 0 ? 1 : 15)) % 16;
       steps > 0 ? t.Right() : t.Left();
       EXPECT_TRUE(t.WaitFor([&] {
-        return t.Cell(15, BlockColumn(next)).glyph == U'^' && t.Cell(15, BlockColumn(block)).glyph == U' ';
-      })) << "caret from block " << block << " to " << next << ": " << t.Row(15);
+        return t.Cell(15, BlockColumn(next)).glyph == U'^' &&
+               t.Cell(15, BlockColumn(block)).glyph == U' ';
+      })) << "caret from block "
+          << block << " to " << next << ": " << t.Row(15);
       block = next;
     }
     return block;
@@ -146,8 +152,8 @@ class RuxtintTest : public ::testing::Test {
     struct Piece {
       int row, first, last, slot;
     };
-    constexpr Piece pieces[] = {{10, 1, 1, 1},   {10, 2, 16, 2},  {10, 17, 17, 1}, {10, 18, 30, 2},
-                                {10, 31, 54, 3}, {11, 1, 14, 2},  {11, 15, 27, 1}, {11, 28, 41, 3}};
+    constexpr Piece pieces[] = {{10, 1, 1, 1},   {10, 2, 16, 2}, {10, 17, 17, 1}, {10, 18, 30, 2},
+                                {10, 31, 54, 3}, {11, 1, 14, 2}, {11, 15, 27, 1}, {11, 28, 41, 3}};
     for (const Piece& piece : pieces) {
       const int value = values[static_cast<std::size_t>(piece.slot - 1)];
       for (int column = piece.first; column <= piece.last; ++column) {
@@ -164,7 +170,8 @@ class RuxtintTest : public ::testing::Test {
   static int Pick(PtyTerminal& t, int slot, int steps) {
     const std::string header = "----( Color " + std::to_string(slot) + " )";
     EXPECT_TRUE(t.WaitFor([&] {
-      return t.Text(13, 1, static_cast<int>(header.size())) == header && t.Cell(15, BlockColumn(0)).glyph == U'^';
+      return t.Text(13, 1, static_cast<int>(header.size())) == header &&
+             t.Cell(15, BlockColumn(0)).glyph == U'^';
     })) << t.Row(13);
     const int block = MoveCaret(t, 0, steps);
     t.Enter();
@@ -197,7 +204,8 @@ class RuxtintTest : public ::testing::Test {
     // "show cursor" after the last "hide", its shape reset after the last set.
     const std::string& log = t.Log();
     const std::size_t hidden = log.rfind("\x1b[?25l");
-    EXPECT_TRUE(hidden == std::string::npos || log.rfind("\x1b[?25h") > hidden) << "the cursor stays hidden";
+    EXPECT_TRUE(hidden == std::string::npos || log.rfind("\x1b[?25h") > hidden)
+        << "the cursor stays hidden";
     const std::size_t underline = log.rfind("\x1b[4 q");
     ASSERT_NE(underline, std::string::npos);
     const std::size_t reset = log.rfind("\x1b[2 q");
@@ -240,7 +248,8 @@ TEST_F(RuxtintTest, LocationPromptRepeatsUntilPcbtextOpensAndKeysEdit) {
   // No pcbtext there, and an empty answer probes the root directory.
   for (const char* wrong : {"nowhere", "", "empty", "bbs\\pcbtext"}) {
     Answer(*t, 5, LocationPrompt, wrong);
-    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); })) << wrong << ": " << t->Row(5);
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); }))
+        << wrong << ": " << t->Row(5);
     EXPECT_EQ(t->Row(6), Padded("")) << wrong;
   }
   // Ctrl-F brings back the whole previous answer.
@@ -248,7 +257,8 @@ TEST_F(RuxtintTest, LocationPromptRepeatsUntilPcbtextOpensAndKeysEdit) {
   ASSERT_TRUE(t->WaitForText(5, 22, "bbs\\pcbtext")) << t->Row(5);
   // Backspace takes one character, a bare Esc the whole line.
   t->Backspace();
-  ASSERT_TRUE(t->WaitFor([&] { return t->Row(5) == Padded("Location of Pcbtext: bbs\\pcbtex"); })) << t->Row(5);
+  ASSERT_TRUE(t->WaitFor([&] { return t->Row(5) == Padded("Location of Pcbtext: bbs\\pcbtex"); }))
+      << t->Row(5);
   t->Escape();
   ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); })) << t->Row(5);
   // A character typed beyond ASCII is taken as its code page 437 byte and
@@ -272,7 +282,8 @@ TEST_F(RuxtintTest, InterpreterGetsTheAnswerAsOneArgumentWithoutAShell) {
   Answer(*t, 5, LocationPrompt, BoardDirectory);
   // An empty answer runs the interpreter but asks again.
   Answer(*t, 6, ExternalPrompt, "");
-  ASSERT_TRUE(t->WaitFor([&] { return fs::exists(CallsFile()) && InterpreterCalls().size() == 1; }));
+  ASSERT_TRUE(
+      t->WaitFor([&] { return fs::exists(CallsFile()) && InterpreterCalls().size() == 1; }));
   ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); })) << t->Row(6);
   Answer(*t, 6, ExternalPrompt, answer);
   ASSERT_TRUE(t->WaitFor([&] { return PaletteShown(*t); }));
@@ -291,7 +302,8 @@ TEST_F(RuxtintTest, InterpreterThatCannotStartRepeatsThePrompt) {
   Answer(*t, 5, LocationPrompt, BoardDirectory);
   for (const char* answer : {"ext", "ext2"}) {
     Answer(*t, 6, ExternalPrompt, answer);
-    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); })) << answer << ": " << t->Row(6);
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); }))
+        << answer << ": " << t->Row(6);
   }
   EXPECT_FALSE(PaletteShown(*t));
   t->CtrlC();
@@ -345,7 +357,8 @@ TEST_F(RuxtintTest, PaletteCaretWrapAndPreviewAfterEachPick) {
   ExpectPreview(*t, {16, 15, 15});
 
   EXPECT_EQ(Pick(*t, 3, 3), 3);
-  ASSERT_TRUE(t->WaitFor([&] { return t->Cell(11, 39).glyph == U'3' && t->Cell(11, 39).fg == Xterm[3]; }));
+  ASSERT_TRUE(
+      t->WaitFor([&] { return t->Cell(11, 39).glyph == U'3' && t->Cell(11, 39).fg == Xterm[3]; }));
   ExpectPreview(*t, {16, 15, 3});
   // No template here: the screen is cleared in the last slot 3 colour, the
   // terminal restored, and then the shell learns that nothing was written.
@@ -394,7 +407,8 @@ TEST_F(RuxtintTest, WholeCycleWithTheExampleWritesTheRecordFileAndTheExternalFil
   EXPECT_EQ(records.substr(0, RecordSize), "0" + Padded("@X01Area is empty@X0F: ", 79));
   EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.1"),
             "@X01Bulletin one: @X0Fthe file areas move to a new drive tonight.@X00");
-  EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.2"), "@X0FDoor games are back, @X01see the menu at disp\\doors.");
+  EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.2"),
+            "@X0FDoor games are back, @X01see the menu at disp\\doors.");
   EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.3"), "@X00Thanks for calling, @X01come back soon.");
   EXPECT_FALSE(fs::exists(dir_ / "disp" / "pcbtext.4"));
 }
@@ -429,7 +443,8 @@ TEST_F(RuxtintTest, TerminalSmallerThan80By24IsRefusedBeforeAnythingIsDrawn) {
     int columns, rows;
     bool accepted;
   };
-  for (const Case c : {Case{70, 20, false}, Case{79, 25, false}, Case{80, 23, false}, Case{80, 24, true}}) {
+  for (const Case c :
+       {Case{70, 20, false}, Case{79, 25, false}, Case{80, 23, false}, Case{80, 24, true}}) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     auto t = Start({}, c.columns, c.rows);
     if (c.accepted) {

@@ -105,8 +105,8 @@ TEST_F(ConsoleTest, MoveCursorIgnoresPositionsOffTheScreen) {
     bool moves;
   };
   const Case cases[] = {
-      {0, 5, false},  {81, 5, false}, {1, 26, false}, {1, 0, false},  {255, 255, false},
-      {80, 25, true}, {1, 1, true},   {40, 12, true},
+      {0, 5, false},     {81, 5, false}, {1, 26, false}, {1, 0, false},
+      {255, 255, false}, {80, 25, true}, {1, 1, true},   {40, 12, true},
   };
   for (const Case& c : cases) {
     console.MoveCursor(10, 5);
@@ -194,8 +194,8 @@ TEST_F(ConsoleTest, ControlBytes) {
       {"BS in column 1 stays", "\b\bX", "X", 2, 3, 0},
       {"BEL writes nothing", "a\ab", "ab", 3, 3, 1},
       {"Tab is a glyph", "\tz", "\tz", 3, 3, 0},
-      {"byte 0 and high bytes are glyphs", std::string("\0\xFE\xB0", 3), std::string("\0\xFE\xB0", 3),
-       4, 3, 0},
+      {"byte 0 and high bytes are glyphs", std::string("\0\xFE\xB0", 3),
+       std::string("\0\xFE\xB0", 3), 4, 3, 0},
   };
   for (const Case& c : cases) {
     ScriptedDevice device;
@@ -300,7 +300,6 @@ TEST_F(ConsoleTest, WaitKeyReturnsCodesAndPendingScanCodes) {
   EXPECT_EQ(console.WaitKey(), 13);
 }
 
-
 // ---- line editor
 
 class EditLineTest : public ConsoleTest {
@@ -339,9 +338,13 @@ TEST_F(EditLineTest, BackspaceEscAndCtrlA) {
     const char* result;
   };
   const Case cases[] = {
-      {"abc\b\x13" "d\r", "ad"},
+      {"abc\b\x13"
+       "d\r",
+       "ad"},
       {"\b\bx\r", "x"},
-      {"abc\x1b" "xy\r", "xy"},
+      {"abc\x1b"
+       "xy\r",
+       "xy"},
       {"abc\x01\r", ""},
   };
   for (const Case& c : cases) {
@@ -353,7 +356,9 @@ TEST_F(EditLineTest, BackspaceEscAndCtrlA) {
 }
 
 TEST_F(EditLineTest, RecallCopiesThePreviousLine) {
-  EXPECT_EQ(Edit("\x06\x04" "abc\r"), "abc");  // nothing to recall in the first line
+  EXPECT_EQ(Edit("\x06\x04"
+                 "abc\r"),
+            "abc");  // nothing to recall in the first line
   EXPECT_EQ(Edit("\x06\r"), "abc");
   EXPECT_EQ(Edit("\x04\x04X\r"), "abX");
   EXPECT_EQ(Edit("\x06\r"), "abX");
@@ -373,7 +378,9 @@ TEST_F(EditLineTest, RecallStopsAtTheRecallLimit) {
   // the limit of 4 (2 characters plus CR LF) and stays out of reach.
   EXPECT_EQ(Edit("wxyz\x1b\x06\r"), "wxyz");
   // Typing past the limit raises it.
-  EXPECT_EQ(Edit("\x06" "123\x1b\x06\r"), "wxyz123");
+  EXPECT_EQ(Edit("\x06"
+                 "123\x1b\x06\r"),
+            "wxyz123");
 }
 
 TEST_F(EditLineTest, TheHundredTwentySeventhKeyIsIgnored) {

@@ -11,6 +11,7 @@ constexpr std::uint8_t HouseByte = 127;
 constexpr std::uint8_t FirstHigh = 128;
 constexpr char32_t House = U'\u2302';
 
+// clang-format off
 // Byte 0 shows as a blank; 1 to 31 are the PC's graphic glyphs, not controls.
 constexpr std::array<char32_t, FirstAscii> LowGlyphs = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -40,6 +41,7 @@ constexpr std::array<char32_t, 128> HighGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 }  // namespace
 

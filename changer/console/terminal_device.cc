@@ -38,8 +38,9 @@ constexpr wint_t FirstNonAscii = 128;
 
 // PC colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown, grey)
 // in curses' order.
-constexpr std::array<short, 8> CursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr std::array<short, 8> CursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                               COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                               COLOR_YELLOW, COLOR_WHITE};
 constexpr int BrightOffset = 8;
 constexpr std::uint8_t BrightBit = 0x08;
 constexpr std::uint8_t BlinkBit = 0x80;
@@ -57,18 +58,18 @@ constexpr KeyEvent Extended(std::uint8_t scan) { return {KeyEvent::Kind::Extende
 
 // Function keys and the editing block, as the PC keyboard reports them.
 const KeyMapping KeyTable[] = {
-    {KEY_ENTER, Plain(KeyEnter)},   {KEY_BACKSPACE, Plain(KeyBackspace)},
-    {KEY_LEFT, Extended(75)},       {KEY_RIGHT, Extended(77)},
-    {KEY_UP, Extended(72)},         {KEY_DOWN, Extended(80)},
-    {KEY_HOME, Extended(71)},       {KEY_END, Extended(79)},
-    {KEY_PPAGE, Extended(73)},      {KEY_NPAGE, Extended(81)},
-    {KEY_IC, Extended(82)},         {KEY_DC, Extended(83)},
-    {KEY_F(1), Extended(59)},       {KEY_F(2), Extended(60)},
-    {KEY_F(3), Extended(61)},       {KEY_F(4), Extended(62)},
-    {KEY_F(5), Extended(63)},       {KEY_F(6), Extended(64)},
-    {KEY_F(7), Extended(65)},       {KEY_F(8), Extended(66)},
-    {KEY_F(9), Extended(67)},       {KEY_F(10), Extended(68)},
-    {KEY_F(11), Extended(133)},     {KEY_F(12), Extended(134)},
+    {KEY_ENTER, Plain(KeyEnter)}, {KEY_BACKSPACE, Plain(KeyBackspace)},
+    {KEY_LEFT, Extended(75)},     {KEY_RIGHT, Extended(77)},
+    {KEY_UP, Extended(72)},       {KEY_DOWN, Extended(80)},
+    {KEY_HOME, Extended(71)},     {KEY_END, Extended(79)},
+    {KEY_PPAGE, Extended(73)},    {KEY_NPAGE, Extended(81)},
+    {KEY_IC, Extended(82)},       {KEY_DC, Extended(83)},
+    {KEY_F(1), Extended(59)},     {KEY_F(2), Extended(60)},
+    {KEY_F(3), Extended(61)},     {KEY_F(4), Extended(62)},
+    {KEY_F(5), Extended(63)},     {KEY_F(6), Extended(64)},
+    {KEY_F(7), Extended(65)},     {KEY_F(8), Extended(66)},
+    {KEY_F(9), Extended(67)},     {KEY_F(10), Extended(68)},
+    {KEY_F(11), Extended(133)},   {KEY_F(12), Extended(134)},
 };
 
 // The code page 437 byte that draws `ch`, for characters typed beyond ASCII.
@@ -76,10 +77,12 @@ std::optional<std::uint8_t> UnicodeToCp437(wint_t ch) {
   static const std::map<char32_t, std::uint8_t> inverse = [] {
     std::map<char32_t, std::uint8_t> table;
     for (int byte = FirstNonAscii; byte <= 255; ++byte)
-      table.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(byte)), static_cast<std::uint8_t>(byte));
+      table.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(byte)),
+                    static_cast<std::uint8_t>(byte));
     // The graphic glyphs of the control bytes can be typed too.
     for (int byte = 1; byte < 32; ++byte)
-      table.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(byte)), static_cast<std::uint8_t>(byte));
+      table.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(byte)),
+                    static_cast<std::uint8_t>(byte));
     table.emplace(Cp437ToUnicode(127), std::uint8_t{127});
     return table;
   }();
@@ -115,7 +118,8 @@ void InstallHandler(int signal, void (*handler)(int), int flags) {
 
 class CursesTerminal final : public TerminalDevice {
  public:
-  CursesTerminal(int columns, int rows, cc_t erase) : columns_(columns), rows_(rows), erase_(erase) {}
+  CursesTerminal(int columns, int rows, cc_t erase)
+      : columns_(columns), rows_(rows), erase_(erase) {}
 
   int Columns() const override { return columns_; }
   int Rows() const override { return rows_; }
@@ -261,8 +265,8 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string& error) {
   }
   winsize size = {};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col < MinColumns || size.ws_row < MinRows) {
-    error = "ruxtint: the terminal is " + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
-            "; it needs at least 80 columns and 24 rows";
+    error = "ruxtint: the terminal is " + std::to_string(size.ws_col) + "x" +
+            std::to_string(size.ws_row) + "; it needs at least 80 columns and 24 rows";
     close(fd);
     return nullptr;
   }
