@@ -14,8 +14,6 @@ constexpr int Rows = 25;
 constexpr std::uint8_t DarkGreyOnBlack = 0x08;
 constexpr std::uint8_t BlackOnLightGrey = 0x70;
 
-struct BreakTaken {};
-
 TEST(BannerTest, ThreeRowsOnAScreenClearedInTheStartColour) {
   // Yellow on blue with blink: the first clear takes it without the blink.
   constexpr std::uint8_t StartAttribute = 0x9E;

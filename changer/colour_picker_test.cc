@@ -24,15 +24,6 @@ constexpr std::uint8_t ScanDown = 80;
 constexpr std::uint8_t ScanF1 = 59;
 constexpr std::uint8_t ScanF10 = 68;
 
-struct BreakTaken {};
-
-std::string RowText(const ScreenGrid& grid, int row) {
-  std::string text;
-  for (int column = 1; column <= grid.columns; ++column)
-    text += static_cast<char>(grid.At(column, row).glyph);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 // The attribute the console gives a colour value on a black background.
 std::uint8_t OnBlack(std::uint8_t value) { return value <= 15 ? value : (value & 15) | 0x80; }
 

@@ -20,8 +20,6 @@ constexpr int Columns = 80;
 constexpr int Rows = 25;
 constexpr std::uint8_t ScanRight = 77;
 
-struct BreakTaken {};
-
 // A whole run on the grid, in a fresh directory that holds the board's
 // "pcbtext" below "board"; the host makes the external directory.
 class RunChangerTest : public ::testing::Test {

@@ -23,8 +23,6 @@ constexpr int Columns = 80;
 constexpr int Rows = 25;
 constexpr std::uint8_t LightGreyOnBlack = 0x07;
 
-struct BreakTaken {};
-
 // Keeps every grid the console presents, so that output wiped later can
 // still be checked.
 class RecordingDevice : public ScriptedDevice {
@@ -35,13 +33,6 @@ class RecordingDevice : public ScriptedDevice {
   }
   std::vector<ScreenGrid> grids;
 };
-
-std::string RowText(const ScreenGrid& grid, int row) {
-  std::string text;
-  for (int column = 1; column <= grid.columns; ++column)
-    text += static_cast<char>(grid.At(column, row).glyph);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
 

@@ -21,8 +21,6 @@ constexpr int MaxRows = 30;
 constexpr std::size_t MaxChunk = 64;
 constexpr std::uint8_t FirstPrintable = 32;
 
-struct BreakTaken {};
-
 class Input {
  public:
   Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -147,14 +145,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t startAttribute = in.Byte();
 
   rux::ScriptedDevice device;
-  rux::Console console(device, columns, rows, startAttribute, [] { throw BreakTaken{}; });
+  rux::Console console(device, columns, rows, startAttribute, [] { throw rux::BreakTaken{}; });
   Check(console.TextAttribute() == (startAttribute & 0x7F));
   while (!in.Empty()) {
     try {
       RunOperation(console, device, in);
     } catch (const rux::ScriptExhausted&) {
       // The key stream ran dry inside a wait; the console stays usable.
-    } catch (const BreakTaken&) {
+    } catch (const rux::BreakTaken&) {
       // "^C" and a line end were written, and the keys typed ahead dropped.
       Check(console.Grid().cursorColumn == 1);
       Check(device.keys.empty());

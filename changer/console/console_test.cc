@@ -14,17 +14,6 @@ constexpr int Columns = 80;
 constexpr int Rows = 25;
 constexpr std::uint8_t LightGrey = 0x07;
 
-// Thrown by the test's break handler in place of ending the process.
-struct BreakTaken {};
-
-// The glyphs of one row, without its trailing blanks.
-std::string RowText(const ScreenGrid& grid, int row) {
-  std::string text;
-  for (int column = 1; column <= grid.columns; ++column)
-    text += static_cast<char>(grid.At(column, row).glyph);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 class ConsoleTest : public ::testing::Test {
  protected:
   explicit ConsoleTest(std::uint8_t startAttribute = LightGrey)

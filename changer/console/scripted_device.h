@@ -2,12 +2,24 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "changer/console/console_device.h"
 
 namespace rux {
+
+// Thrown by a test's break handler in place of ending the process.
+struct BreakTaken {};
+
+// The glyphs of one row of a grid, without its trailing blanks.
+inline std::string RowText(const ScreenGrid& grid, int row) {
+  std::string text;
+  for (int column = 1; column <= grid.columns; ++column)
+    text += static_cast<char>(grid.At(column, row).glyph);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
 
 // Thrown by ScriptedDevice::ReadKey when the script has no key left, so that a
 // test of an endless prompt ends instead of hanging.
