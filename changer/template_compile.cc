@@ -77,8 +77,7 @@ bool CompileTemplate(Console& console, ChangerState& state) {
     if (IsTickRecord(record)) console.WriteChar(LightShade);
     state.templateLine = ReadLineCapped(source, TextCapacity);
     SubstituteTokens(state);
-    state.templateLine = FitToWidth(state.templateLine);
-    WriteRecord(records, state.templateLine);
+    WriteRecord(records, state.templateLine);  // fitted to TextWidth there
   }
 
   source.Close();
