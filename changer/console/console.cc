@@ -194,6 +194,18 @@ void Console::ShowCursor() { SetCursorShape(UnderlineStart, UnderlineEnd); }
 
 void Console::RaiseBreak() { breakPending_ = true; }
 
+void Console::Flush() { Present(); }
+
+void Console::SuspendForChild() {
+  Present();
+  device_.SuspendForChild();
+}
+
+void Console::ResumeAfterChild() {
+  device_.ResumeAfterChild(grid_);
+  dirty_ = false;
+}
+
 void Console::Put(std::uint8_t byte) {
   switch (byte) {
     case Cr:

@@ -41,6 +41,13 @@ class Console {
   // Sets BreakPending; acted on at the next WaitKey or screen output.
   void RaiseBreak();
 
+  // Brings the display up to date with the grid.
+  void Flush();
+  // Around a child process: the display up to date and the terminal handed
+  // over, then taken back and repainted from the grid.
+  void SuspendForChild();
+  void ResumeAfterChild();
+
   std::uint8_t TextAttribute() const { return attribute_; }
   const ScreenGrid& Grid() const { return grid_; }
 

@@ -31,6 +31,14 @@ class ConsoleDevice {
   virtual bool BreakTyped() = 0;
   // Drops every key typed ahead.
   virtual void DiscardTypeAhead() = 0;
+  // Before a child process runs: the display shows the grid, then the
+  // terminal goes back to the modes found at start, so that the child
+  // writes to it directly and Ctrl-C reaches the child alone.
+  virtual void SuspendForChild() = 0;
+  // After the child: the changer's own modes again, the keys typed meanwhile
+  // dropped, and the whole display repainted from `grid` (which wipes what
+  // the child wrote).
+  virtual void ResumeAfterChild(const ScreenGrid& grid) = 0;
 };
 
 }  // namespace rux

@@ -53,12 +53,19 @@ class ScriptedDevice : public ConsoleDevice {
     return false;
   }
   void DiscardTypeAhead() override { keys.clear(); }
+  void SuspendForChild() override { ++suspends; }
+  void ResumeAfterChild(const ScreenGrid& grid) override {
+    ++resumes;
+    shown = grid;
+  }
 
   std::deque<KeyEvent> keys;
   ScreenGrid shown;
   std::vector<ScreenGrid> shownAtRead;
   int presents = 0;
   int bells = 0;
+  int suspends = 0;
+  int resumes = 0;
 };
 
 }  // namespace rux

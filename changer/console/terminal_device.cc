@@ -17,7 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "changer/console/cp437.h"
+#include "common/cp437.h"
 #include "platform/host_file.h"
 
 namespace rux {
@@ -71,25 +71,6 @@ const KeyMapping KeyTable[] = {
     {KEY_F(9), Extended(67)},     {KEY_F(10), Extended(68)},
     {KEY_F(11), Extended(133)},   {KEY_F(12), Extended(134)},
 };
-
-// The code page 437 byte that draws `ch`, for characters typed beyond ASCII.
-std::optional<std::uint8_t> UnicodeToCp437(wint_t ch) {
-  static const std::map<char32_t, std::uint8_t> inverse = [] {
-    std::map<char32_t, std::uint8_t> table;
-    for (int byte = FirstNonAscii; byte <= 255; ++byte)
-      table.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(byte)),
-                    static_cast<std::uint8_t>(byte));
-    // The graphic glyphs of the control bytes can be typed too.
-    for (int byte = 1; byte < 32; ++byte)
-      table.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(byte)),
-                    static_cast<std::uint8_t>(byte));
-    table.emplace(Cp437ToUnicode(127), std::uint8_t{127});
-    return table;
-  }();
-  const auto it = inverse.find(static_cast<char32_t>(ch));
-  if (it == inverse.end()) return std::nullopt;
-  return it->second;
-}
 
 // What is open, for RestoreTerminal and the signal handlers.
 struct Session {
@@ -185,6 +166,19 @@ class CursesTerminal final : public TerminalDevice {
     flushinp();
   }
 
+  void SuspendForChild() override {
+    def_prog_mode();
+    endwin();
+  }
+
+  void ResumeAfterChild(const ScreenGrid& grid) override {
+    reset_prog_mode();
+    DiscardTypeAhead();
+    shown_.clear();
+    clearok(curscr, TRUE);
+    Present(grid);
+  }
+
  private:
   std::optional<KeyEvent> Map(int kind, wint_t ch) const {
     if (kind == KEY_CODE_YES) {
@@ -196,12 +190,12 @@ class CursesTerminal final : public TerminalDevice {
     if (ch == erase_) return Plain(KeyBackspace);
     if (ch == 0) return std::nullopt;  // a plain 0 would read as the start of an extended key
     if (ch < FirstNonAscii) return Plain(static_cast<std::uint8_t>(ch));
-    if (const auto byte = UnicodeToCp437(ch)) return Plain(*byte);
+    if (const auto byte = UnicodeToCp437(static_cast<char32_t>(ch))) return Plain(*byte);
     return std::nullopt;
   }
 
   void Draw(int column, int row, const Cell& cell) {
-    const wchar_t glyph[] = {static_cast<wchar_t>(Cp437ToUnicode(cell.glyph)), L'\0'};
+    const wchar_t glyph[] = {static_cast<wchar_t>(Cp437ScreenGlyph(cell.glyph)), L'\0'};
     attr_t attributes = (cell.attribute & BlinkBit) ? A_BLINK : A_NORMAL;
     const std::uint8_t foreground = cell.attribute & ForegroundMask;
     short fg = CursesColour[foreground & ColourMask];

@@ -1,0 +1,69 @@
+#include "common/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+
+namespace rux {
+namespace {
+
+TEST(Cp437, SpotChecks) {
+  struct Case {
+    std::uint8_t byte;
+    char32_t expected;
+  };
+  const Case cases[] = {
+      {0, U'\u2400'},   {1, U'\u263A'},   {2, U'\u263B'},   {3, U'\u2665'},   {13, U'\u266A'},
+      {31, U'\u25BC'},  {'A', U'A'},      {' ', U' '},      {'~', U'~'},      {127, U'\u2302'},
+      {128, U'\u00C7'}, {176, U'\u2591'}, {179, U'\u2502'}, {219, U'\u2588'}, {224, U'\u03B1'},
+      {254, U'\u25A0'}, {255, U'\u00A0'},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(static_cast<std::uint32_t>(Cp437ToUnicode(c.byte)),
+              static_cast<std::uint32_t>(c.expected))
+        << "byte " << int(c.byte);
+}
+
+TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack) {
+  std::set<char32_t> seen;
+  for (int byte = 0; byte <= 255; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    EXPECT_TRUE(seen.insert(Cp437ToUnicode(b)).second) << "byte " << byte << " repeats a glyph";
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(b)), std::optional<std::uint8_t>(b)) << "byte " << byte;
+  }
+  EXPECT_EQ(Cp437ScreenGlyph(0), U' ');
+  EXPECT_EQ(Cp437ScreenGlyph(254), U'\u25A0');
+}
+
+TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {
+  for (char32_t ch : {U'\u20AC', U'\U0001F600', U'\t', U'\n', U'\u0100'})
+    EXPECT_FALSE(UnicodeToCp437(ch).has_value()) << static_cast<std::uint32_t>(ch);
+}
+
+TEST(Cp437, StandInsAreVisibleWhereTheGlyphIs) {
+  // Only true blanks stand in as blanks; the picker's square and the bar's
+  // shade have alternate-set forms.
+  for (int byte = 0; byte <= 255; ++byte) {
+    const GlyphStandIn standIn = Cp437StandIn(static_cast<std::uint8_t>(byte));
+    const bool blank = byte == 0 || byte == ' ' || byte == 255;
+    EXPECT_EQ(standIn.ascii == ' ', blank) << "byte " << byte;
+    EXPECT_TRUE(standIn.ascii >= 32 && standIn.ascii < 127) << "byte " << byte;
+  }
+  EXPECT_EQ(Cp437StandIn(254).acs, '0');
+  EXPECT_EQ(Cp437StandIn(176).acs, 'a');
+  EXPECT_EQ(Cp437StandIn('A').ascii, 'A');
+}
+
+TEST(Cp437, NoControlReachesTheTerminalAsASCII) {
+  // Bytes 1 to 31, 127 and the upper half must never become controls or
+  // plain ASCII, or curses would move the cursor for them.
+  for (int byte = 1; byte <= 255; ++byte) {
+    if (byte >= 32 && byte < 127) continue;
+    EXPECT_GT(static_cast<std::uint32_t>(Cp437ToUnicode(static_cast<std::uint8_t>(byte))), 127u)
+        << "byte " << byte;
+  }
+}
+
+}  // namespace
+}  // namespace rux

@@ -1,0 +1,40 @@
+#include "common/diagnostic.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace rux {
+
+namespace {
+
+std::string programName = "rux";
+
+// Standard error may be closed or a full pipe: a line that cannot be
+// written is dropped, never a reason to stop.
+void WriteStandardError(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void SetProgramName(std::string_view name) { programName = name; }
+
+std::string_view ProgramName() { return programName; }
+
+void Diagnose(std::string_view text) {
+  WriteStandardError(programName + ": " + std::string(text) + "\n");
+}
+
+void DiagnoseName(std::string_view dosName, std::string_view hostPath, std::string_view reason) {
+  Diagnose(std::string(dosName) + " (" + std::string(hostPath) + "): " + std::string(reason));
+}
+
+}  // namespace rux

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace rux {
+
+// Lines for the user on standard error, in the host's usual form, beside the
+// output that the programs keep byte for byte on standard output.
+
+// The program name that starts each line ("ruxc"); set once at start.
+void SetProgramName(std::string_view name);
+std::string_view ProgramName();
+
+// "<program>: <text>" and LF.
+void Diagnose(std::string_view text);
+
+// "<program>: <dosName> (<hostPath>): <reason>" and LF: a name as the user
+// gave it, the host path it mapped to, and what went wrong.
+void DiagnoseName(std::string_view dosName, std::string_view hostPath, std::string_view reason);
+
+}  // namespace rux
