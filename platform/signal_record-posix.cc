@@ -1,0 +1,78 @@
+#include "platform/signal_record.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace rux {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t suspendRequests = 0;
+volatile std::sig_atomic_t resizeRequests = 0;
+int wakePipe[2] = {-1, -1};
+
+void Record(int signal) {
+  const int savedErrno = errno;
+  if (signal == SIGTSTP) {
+    suspendRequests = 1;
+  } else if (signal == SIGWINCH) {
+    resizeRequests = 1;
+  } else if (stopSignal == 0) {
+    stopSignal = signal;
+  }
+  if (wakePipe[1] >= 0) {
+    const char wake = 1;
+    ssize_t ignored = write(wakePipe[1], &wake, 1);  // a full pipe already wakes
+    (void)ignored;
+  }
+  errno = savedErrno;
+}
+
+constexpr int RecordedSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
+
+}  // namespace
+
+void RecordSignal(int signal) {
+  struct sigaction action = {};
+  action.sa_handler = Record;
+  action.sa_flags = 0;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallSignalRecorder() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wakePipe[0] = wakePipe[1] = -1;
+  }
+  for (int signal : RecordedSignals) RecordSignal(signal);
+}
+
+int PendingStopSignal() { return stopSignal; }
+
+bool TakeSuspendRequest() {
+  if (suspendRequests == 0) return false;
+  suspendRequests = 0;
+  return true;
+}
+
+bool TakeResizeRequest() {
+  if (resizeRequests == 0) return false;
+  resizeRequests = 0;
+  return true;
+}
+
+int SignalWakeDescriptor() { return wakePipe[0]; }
+
+void DrainSignalWake() {
+  if (wakePipe[0] < 0) return;
+  char buffer[64];
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+}  // namespace rux
