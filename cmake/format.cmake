@@ -2,9 +2,8 @@
 # when any source is not in it.
 find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
 if(CLANG_FORMAT)
-  set(format_dirs platform common compiler decompiler changer tests fuzz bench)
   set(format_globs)
-  foreach(dir IN LISTS format_dirs)
+  foreach(dir IN LISTS RUX_SOURCE_DIRS)
     list(APPEND format_globs ${PROJECT_SOURCE_DIR}/${dir}/*.cc ${PROJECT_SOURCE_DIR}/${dir}/*.h)
   endforeach()
   file(GLOB_RECURSE format_sources CONFIGURE_DEPENDS ${format_globs})

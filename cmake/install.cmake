@@ -1,10 +1,9 @@
-# Where `cmake --install` and the Debian package put the programs and their
-# manual pages.
+# Where `cmake --install` and the Debian package put the programs, their
+# manual pages and the documents Debian asks for. `cmake --install --strip`
+# strips the programs.
 include(GNUInstallDirs)
 
-install(TARGETS ruxc ruxd ruxtint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES
-  ${PROJECT_SOURCE_DIR}/man/ruxc.1
-  ${PROJECT_SOURCE_DIR}/man/ruxd.1
-  ${PROJECT_SOURCE_DIR}/man/ruxtint.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS ${RUX_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${RUX_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${RUX_GENERATED_DIR}/changelog.gz ${RUX_GENERATED_DIR}/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})

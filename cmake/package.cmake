@@ -1,9 +1,15 @@
 # The Debian package "rux", built by `cpack` in a build directory.
+# Maintainer and homepage are the cache settings RUX_PACKAGE_MAINTAINER and
+# RUX_PACKAGE_HOMEPAGE (cmake/release.cmake).
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rux)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Rux maintainers <rux@localhost>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Rux maintainers <rux@localhost>")
+set(CPACK_PACKAGE_CONTACT "${RUX_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RUX_PACKAGE_MAINTAINER}")
+if(RUX_PACKAGE_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RUX_PACKAGE_HOMEPAGE}")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "prompt-text tools for a bulletin-board sysop")
 # The summary is the first line of the package's description; this follows.
@@ -12,12 +18,14 @@ set(CPACK_PACKAGE_DESCRIPTION
 ruxc compiles the listing back into a record file, and ruxtint gives the
 prompts a colour scheme in a full-screen run.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
-# dpkg-shlibdeps reads the libraries the binaries link (libc, libstdc++,
-# libncursesw6, libtinfo6) into Depends; without it they are named here.
+# dpkg-shlibdeps reads the libraries the binaries link (libc, libncursesw6,
+# libtinfo6) into Depends; without it they are named here.
 find_program(RUX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(RUX_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

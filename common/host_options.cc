@@ -13,7 +13,7 @@ void AnswerHostOptions(int argc, char** argv, const ProgramHelp& help) {
   const std::string_view option = argv[1];
   const std::string command(help.command);
   if (option == "--version") {
-    text = command + " (Rux) " RUX_VERSION "\n";
+    text = command + " (Rux) " RUX_VERSION "\n" RUX_COPYRIGHT "; MIT License\n";
   } else if (option == "--help") {
     text = std::string(help.usage) + "\n\n" + std::string(help.summary) +
            "\n\nThe manual page tells the whole story: man " + command + "\n";

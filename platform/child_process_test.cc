@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/scratch_directory.h"
@@ -38,10 +40,35 @@ TEST(RunChildTest, ExitCodeOfTheChildIsNotAFailure) {
   EXPECT_EQ(RunCollecting("false", {}).result, 0);
 }
 
+// Sets PATH for one test and puts the caller's back.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& value) {
+    if (const char* old = std::getenv("PATH")) saved_ = old;
+    setenv("PATH", value.c_str(), 1);
+  }
+  ~ScopedPath() {
+    if (saved_) {
+      setenv("PATH", saved_->c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+  }
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 TEST(RunChildTest, FailedStarts) {
   ScratchDirectory dir;
   dir.Write("NOEXEC", "#!/bin/sh\n");
   chmod(dir.Join("NOEXEC").c_str(), 0644);  // no execute bit: refused even for root
+  // The search for a bare name sees only the empty directory below, not the
+  // caller's PATH, which may hold a directory the caller cannot search.
+  mkdir(dir.Join("EMPTY").c_str(), 0755);
+  ScopedPath path(dir.Join("EMPTY"));
   struct {
     std::string program;
     int expected;

@@ -42,7 +42,8 @@ TEST(HostOptionsTest, HelpAndVersionAloneAnswerAndExitZero) {
 
     RunResult version = RunIn(program.binary, {"--version"}, dir.path());
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, std::string(program.command) + " (Rux) " RUX_VERSION "\n");
+    EXPECT_EQ(version.output, std::string(program.command) + " (Rux) " RUX_VERSION
+                                                             "\n" RUX_COPYRIGHT "; MIT License\n");
     EXPECT_TRUE(dir.Entries().empty());
   }
 }
