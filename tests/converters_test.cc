@@ -568,6 +568,9 @@ TEST(ConvertersTest, EditingExampleComesBack) {
   RunResult c = RunIn(Ruxc, dir, {"edited.txt"});
   ASSERT_EQ(c.exitCode, 0);
   EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT").size(), RecordFileBytes);
+  // The record file shipped beside the listing is exactly what ruxc makes of it.
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"),
+            ReadFileBytes(std::string(EXAMPLES_DIR) + "/editing/PCBTEXT"));
   RunResult d = RunIn(Ruxd, dir, {"PCBTEXT"});
   ASSERT_EQ(d.exitCode, 0);
   EXPECT_EQ(d.output, NormalOutput(Ruxd));

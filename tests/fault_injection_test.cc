@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "changer/changer_state.h"
@@ -303,7 +304,7 @@ class FifoSource {
 // Holds once a file not among `before` holds at least `bytes` bytes.
 std::function<bool()> TemporaryHolds(const TempDir& dir, std::vector<std::string> before,
                                      std::uintmax_t bytes) {
-  return [&dir, before, bytes] {
+  return [&dir, before = std::move(before), bytes] {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
       std::error_code ignored;
