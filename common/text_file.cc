@@ -13,6 +13,7 @@ namespace rux {
 
 namespace {
 
+constexpr int FileNotFound = 2;
 // A name that cannot name a file at all is reported as "path not found".
 constexpr int PathNotFound = 3;
 
@@ -36,12 +37,16 @@ void SourceFile::OpenHost(const std::string& hostPath) {
   Reset(fd);
 }
 
-bool SourceFile::TryOpen(std::string_view dosName) {
+ProbeOutcome SourceFile::TryOpen(std::string_view dosName, int& error) {
+  error = 0;
   std::optional<std::string> hostPath = ResolveDosName(dosName);
+  if (!hostPath) return ProbeOutcome::Missing;
   int fd = -1;
-  if (!hostPath || OpenHostSource(*hostPath, fd) != 0) return false;
+  error = OpenHostSource(*hostPath, fd);
+  if (error == FileNotFound || error == PathNotFound) return ProbeOutcome::Missing;
+  if (error != 0) return ProbeOutcome::Failed;
   Reset(fd);
-  return true;
+  return ProbeOutcome::Opened;
 }
 
 void SourceFile::Reset(int fd) {

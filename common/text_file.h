@@ -15,6 +15,9 @@ inline constexpr std::size_t FileBufferSize = 128;
 
 // A source opened for reading only. Any failure of the file system stops the
 // program with the run-time error report.
+// How an attempt to open a file without stopping ended.
+enum class ProbeOutcome { Opened, Missing, Failed };
+
 class SourceFile : public ByteSource {
  public:
   SourceFile() = default;
@@ -26,8 +29,11 @@ class SourceFile : public ByteSource {
   void Open(std::string_view dosName);
   // Opens a host path as it stands (a file already found on the host).
   void OpenHost(const std::string& hostPath);
-  // Opens without stopping: false when the file cannot be opened.
-  bool TryOpen(std::string_view dosName);
+  // Opens without stopping when the file is not there (no such entry, a name
+  // that cannot name a file or is longer than 79 characters): Missing. Any
+  // other failure: Failed, `error` set to the DOS error number, the stop
+  // left to the caller.
+  ProbeOutcome TryOpen(std::string_view dosName, int& error);
   // Closes the source; stops on failure.
   void Close();
 
