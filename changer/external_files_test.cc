@@ -164,7 +164,7 @@ TEST_F(ExternalFilesTest, MissingExternalDirectoryStopsWithError3AtTheFirstFile)
       },
       ::testing::ExitedWithCode(3),
       "^Runtime error 003 at 0002:0000\\.\r\n"
-      "rux: nowhere.pcbtext\\.1 \\(nowhere/pcbtext\\.1\\): no such directory\n$");
+      "rux: nowhere.pcbtext\\.1 \\(/.*/nowhere/pcbtext\\.1\\): no such directory\n$");
   EXPECT_FALSE(fs::exists("nowhere"));
 }
 

@@ -39,7 +39,7 @@ std::string Candidate(std::string_view entry, std::string_view argument) {
 std::string FailureReason(const SearchFailure& failure) {
   const CandidateResult& result = failure.result;
   std::string reason = std::strerror(result.error);
-  if (result.failedAt != result.mappedTo) reason = result.failedAt + ": " + reason;
+  if (result.failedAt != result.mappedTo) reason = ShownPath(result.failedAt) + ": " + reason;
   return reason;
 }
 

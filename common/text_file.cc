@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/diagnostic.h"
 #include "common/run_error.h"
 
 namespace rux {
@@ -32,7 +33,7 @@ std::string UnmappedReason(const MappedName& mapped) {
       break;
     case MapOutcome::LookupFailed:
       reason = std::strerror(mapped.error);
-      if (mapped.failedAt != mapped.hostPath) reason = mapped.failedAt + ": " + reason;
+      if (mapped.failedAt != mapped.hostPath) reason = ShownPath(mapped.failedAt) + ": " + reason;
       break;
     case MapOutcome::Unnamed:
     case MapOutcome::Mapped:

@@ -515,16 +515,17 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
       {"sub\\\\..\\\\data.txt", false, "upper", 0, "", ""},  // empty components
       {"sub\\" + longName, false, "long", 0, "", ""},
       {"sub\\" + longName + "X", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, "",
-       "rux: sub\\" + longName + "X (sub/" + longName + "X): name longer than 79 characters\n"},
+       "rux: sub\\" + longName + "X" + at + "sub/" + longName +
+           "X): name longer than 79 characters\n"},
       {"sub\\n" + longName.substr(1), true, "", 0, "sub/n" + longName.substr(1), ""},
       {"sub\\NEW" + longName.substr(2), true, Report(PathNotFound, FileOp::Create, 0), PathNotFound,
        "",
-       "rux: sub\\NEW" + longName.substr(2) + " (sub/NEW" + longName.substr(2) +
+       "rux: sub\\NEW" + longName.substr(2) + at + "sub/NEW" + longName.substr(2) +
            "): name longer than 79 characters\n"},
       {"...", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, "",
-       "rux: ... (...): not a file name\n"},
+       "rux: ..." + at + "...): not a file name\n"},
       {"sub\\....\\x", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, "",
-       "rux: sub\\....\\x (sub/..../x): not a file name\n"},
+       "rux: sub\\....\\x" + at + "sub/..../x): not a file name\n"},
       {"n:\\x.txt", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, "",
        "rux: n:\\x.txt" + at + "missing/x.txt): No such file or directory\n"},
       {"n:x.txt", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, "",
@@ -534,11 +535,11 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
        "rux: q:\\no-such-rux-directory\\x (/no-such-rux-directory/x): No such file or "
        "directory; RUX_DRIVE_Q is not set\n"},
       {"sub", false, Report(AccessDenied, FileOp::Open, 0), AccessDenied, "",
-       "rux: sub (sub): a directory, not a file\n"},
+       "rux: sub" + at + "sub): a directory, not a file\n"},
       {"sub.", true, Report(AccessDenied, FileOp::Create, 0), AccessDenied, "",
-       "rux: sub. (sub): a directory is in the way\n"},
+       "rux: sub." + at + "sub): a directory is in the way\n"},
       {"RO.TXT", true, Report(AccessDenied, FileOp::Create, 0), AccessDenied, "",
-       "rux: RO.TXT (ro.txt): read-only (no write permission)\n"},
+       "rux: RO.TXT" + at + "ro.txt): read-only (no write permission)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + (c.create ? " (create)" : " (open)"));
