@@ -120,6 +120,13 @@ std::vector<std::string>& ExpectedComponents() {
 
 std::size_t scanCount = 0;
 
+int StatRetrying(const std::string& path, struct stat& st) {
+  for (;;) {
+    if (stat(path.c_str(), &st) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 bool SameDirectory(const DirectoryScan& scan, const struct stat& st) {
   return scan.device == st.st_dev && scan.inode == st.st_ino &&
          scan.modified.tv_sec == st.st_mtim.tv_sec && scan.modified.tv_nsec == st.st_mtim.tv_nsec;
@@ -195,14 +202,7 @@ int FindIgnoringCase(const std::string& directory, const std::string& component,
   auto known = scans.find(path);
   if (known != scans.end()) {
     struct stat st;
-    int err = 0;
-    while (stat(path.c_str(), &st) != 0) {
-      if (errno != EINTR) {
-        err = errno;
-        break;
-      }
-    }
-    if (err != 0) return IsMiss(err) ? 0 : err;
+    if (int err = StatRetrying(path, st)) return IsMiss(err) ? 0 : err;
     const DirectoryScan& scan = known->second;
     if (SameDirectory(scan, st)) {
       if (std::find(scan.wanted.begin(), scan.wanted.end(), folded) != scan.wanted.end()) {
@@ -325,6 +325,36 @@ std::string UnsetDriveVariable(std::string_view dosName) {
   std::string variable = DriveVariable(dosName[0]);
   const char* root = std::getenv(variable.c_str());
   return (root != nullptr && *root != '\0') ? std::string() : variable;
+}
+
+bool DirectoryScanCurrent(const std::string& directory) {
+  auto known = Scans().find(directory);
+  if (known == Scans().end()) return false;
+  struct stat st;
+  return StatRetrying(directory, st) == 0 && SameDirectory(known->second, st);
+}
+
+void AdoptOwnEntry(const std::string& hostPath) {
+  std::size_t slash = hostPath.rfind('/');
+  std::string directory = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : hostPath.substr(0, slash);
+  std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+  auto known = Scans().find(directory);
+  if (known == Scans().end()) return;
+  struct stat st;
+  if (StatRetrying(directory, st) != 0) {
+    Scans().erase(known);
+    return;
+  }
+  DirectoryScan& scan = known->second;
+  scan.device = st.st_dev;
+  scan.inode = st.st_ino;
+  scan.modified = st.st_mtim;
+  const std::string folded = Folded(name);
+  if (std::find(scan.wanted.begin(), scan.wanted.end(), folded) == scan.wanted.end()) return;
+  auto [at, inserted] = scan.best.try_emplace(folded, name);
+  if (!inserted && name < at->second) at->second = name;
 }
 
 void ForgetDirectoryScans() { Scans().clear(); }

@@ -59,6 +59,14 @@ void ExpectDosName(std::string_view dosName);
 // (the drive is then the host root); else empty.
 std::string UnsetDriveVariable(std::string_view dosName);
 
+// The file layer's own changes: a file put in place by this run changes
+// its directory, and would make the next lookup there read it again. True
+// when the read of `directory` is current (call before the change);
+// AdoptOwnEntry then keeps that read current with the new entry `hostPath`
+// (call right after it is in place).
+bool DirectoryScanCurrent(const std::string& directory);
+void AdoptOwnEntry(const std::string& hostPath);
+
 // Forgets every directory read so far (tests, and a run that must see
 // changes within the file system's timestamp resolution).
 void ForgetDirectoryScans();

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "platform/host_file.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -148,6 +150,36 @@ TEST_F(DosNameTest, EachDirectoryIsReadOnceForTheNamesOfTheRun) {
   ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
   EXPECT_EQ(ResolveDosName("PCBTEXT"), "PcbText");
   EXPECT_EQ(DirectoryScanCount(), before + 2);
+}
+
+// ruxtint writes its external files one after the other into one directory:
+// the run's own writes keep the one read of that directory current.
+TEST_F(DosNameTest, FilesThisRunPutsInPlaceNeedNoNewRead) {
+  ForgetDirectoryScans();
+  mkdir("OUT", 0777);
+  dir_.Write("OUT/PCBTEXT.1", "old");
+  for (const char* name : {"out\\pcbtext.1", "out\\pcbtext.2", "out\\pcbtext.3"}) {
+    ExpectDosName(name);
+  }
+  const std::size_t before = DirectoryScanCount();
+  for (const char* name : {"out\\pcbtext.1", "out\\pcbtext.2", "out\\pcbtext.3"}) {
+    SCOPED_TRACE(name);
+    std::optional<std::string> hostPath = ResolveDosName(name);
+    ASSERT_TRUE(hostPath.has_value());
+    ReplacementFile file;
+    ASSERT_EQ(file.Create(*hostPath), 0);
+    ASSERT_EQ(file.Write(reinterpret_cast<const unsigned char*>("new"), 3), 0);
+    ASSERT_EQ(file.Commit(), 0);
+  }
+  // One read of "." for "out", one of "OUT" for the three files.
+  EXPECT_EQ(DirectoryScanCount(), before + 2);
+  // The answers still follow the directory: the new files in their case.
+  EXPECT_EQ(ResolveDosName("OUT\\PCBTEXT.2"), "OUT/pcbtext.2");
+  EXPECT_EQ(ResolveDosName("Out\\Pcbtext.3"), "OUT/pcbtext.3");
+  EXPECT_EQ(ResolveDosName("out\\PCBTEXT.1"), "OUT/PCBTEXT.1");
+  EXPECT_EQ(DirectoryScanCount(), before + 2);
+  EXPECT_EQ(dir_.Read("OUT/PCBTEXT.1"), "new");
+  EXPECT_EQ(dir_.Entries("OUT"), (std::set<std::string>{"PCBTEXT.1", "pcbtext.2", "pcbtext.3"}));
 }
 
 // Run as an unprivileged user (root reads any directory): a directory that

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos_name.h"
+
 namespace rux {
 
 namespace {
@@ -279,6 +281,7 @@ int ReplacementFile::Create(const std::string& hostPath) {
     return Refuse(AccessDenied, "read-only (no write permission)");
   }
 
+  const bool scanCurrent = DirectoryScanCurrent(DirectoryOf(target));
   const std::string base = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
   std::string pattern;
   int fd;
@@ -293,6 +296,7 @@ int ReplacementFile::Create(const std::string& hostPath) {
   target_ = target;
   temporary_ = pattern;
   replacing_ = replacing;
+  scanCurrent_ = scanCurrent;
   mode_ = replacing ? (old.st_mode & PermissionBits) : (NewFileMode & ~CurrentUmask());
   owner_ = old.st_uid;
   group_ = old.st_gid;
@@ -338,6 +342,7 @@ int ReplacementFile::Commit() {
   }
   ForgetPendingTemporary();
   temporary_.clear();
+  if (scanCurrent_) AdoptOwnEntry(target_);
   SyncDirectory(DirectoryOf(target_));
   return 0;
 }

@@ -79,8 +79,9 @@ class ReplacementFile {
   int fd_ = -1;
   std::string target_;
   std::string temporary_;
-  bool replacing_ = false;  // an old file stands at target_
-  mode_t mode_ = 0;         // permission bits the new file gets
+  bool replacing_ = false;    // an old file stands at target_
+  bool scanCurrent_ = false;  // the run's read of the directory was current
+  mode_t mode_ = 0;           // permission bits the new file gets
   uid_t owner_ = 0;
   gid_t group_ = 0;
 };
