@@ -162,7 +162,9 @@ TEST_F(ExternalFilesTest, MissingExternalDirectoryStopsWithError3AtTheFirstFile)
         dup2(STDERR_FILENO, STDOUT_FILENO);
         WriteExternalFiles(console_, state_);
       },
-      ::testing::ExitedWithCode(3), "^Runtime error 003 at 0002:0000\\.\r\n$");
+      ::testing::ExitedWithCode(3),
+      "^Runtime error 003 at 0002:0000\\.\r\n"
+      "rux: nowhere.pcbtext\\.1 \\(/.*/nowhere/pcbtext\\.1\\): no such directory\n$");
   EXPECT_FALSE(fs::exists("nowhere"));
 }
 

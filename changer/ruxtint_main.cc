@@ -9,6 +9,7 @@
 #include "changer/console/console.h"
 #include "changer/console/terminal_device.h"
 #include "changer/run_changer.h"
+#include "common/diagnostic.h"
 #include "common/host_options.h"
 #include "common/run_error.h"
 
@@ -21,6 +22,7 @@ constexpr int BreakExit = 255;
 }  // namespace
 
 int main(int argc, char** argv) {
+  rux::SetProgramName("ruxtint");
   rux::AnswerHostOptions(argc, argv, {"ruxtint", rux::texts::UsageLine, rux::texts::HelpSummary});
   std::string error;
   std::unique_ptr<rux::TerminalDevice> device = rux::TerminalDevice::Open(error);

@@ -67,7 +67,8 @@ auto ChildOutputShower(Console& console) {
 
 bool ProbeOpen(std::string_view dosName) {
   SourceFile file;
-  if (!file.TryOpen(dosName)) return false;
+  int error = 0;
+  if (file.TryOpen(dosName, error) != ProbeOutcome::Opened) return false;
   file.Close();
   return true;
 }

@@ -165,20 +165,24 @@ TEST_F(SetupPromptsTest, EmptyLocationProbesTheRootNotTheCurrentDirectory) {
   EXPECT_EQ(RowText(console.Grid(), 5), "Location of Pcbtext:");
 }
 
-TEST_F(SetupPromptsTest, LongLocationNamesAreCutTo79Characters) {
-  // 72 characters and "\pcbtext" make 80: the probe looks for "pcbtex".
+TEST_F(SetupPromptsTest, LongLocationNamesAreNeverCut) {
+  // 72 characters and "\pcbtext" make 80: no file, not even "pcbtex".
   const std::string answer(72, 'a');
   fs::create_directory(answer);
   Touch(fs::path(answer) / "pcbtext");
+  Touch(fs::path(answer) / "pcbtex");
   {
     Console console = MakeConsole();
     device_.Type(answer + "\r");
     EXPECT_THROW(AskTextLocation(console), ScriptExhausted);
   }
-  Touch(fs::path(answer) / "pcbtex");
+  // 71 and "\pcbtext" make 79, which fits.
+  const std::string fits(71, 'b');
+  fs::create_directory(fits);
+  Touch(fs::path(fits) / "pcbtext");
   ScriptedDevice device;
   Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
-  device.Type(answer + "\r");
+  device.Type(fits + "\r");
   EXPECT_NO_THROW(AskTextLocation(console));
 }
 

@@ -1,9 +1,13 @@
 #include "common/converter_front_end.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "common/converter_output.h"
+#include "common/diagnostic.h"
 #include "common/record_format.h"
+#include "common/run_error.h"
+#include "common/text_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
 
@@ -30,12 +34,35 @@ std::string Candidate(std::string_view entry, std::string_view argument) {
   return candidate;
 }
 
+// The failure's text for the standard-error line: the errno's text, after
+// the path it concerns when that is not the candidate's own.
+std::string FailureReason(const SearchFailure& failure) {
+  const CandidateResult& result = failure.result;
+  std::string reason = std::strerror(result.error);
+  if (result.failedAt != result.mappedTo) reason = ShownPath(result.failedAt) + ": " + reason;
+  return reason;
+}
+
 }  // namespace
 
-std::optional<std::string> HostFileAt(const std::string& candidate) {
-  std::optional<std::string> hostPath = ResolveDosName(candidate);
-  if (!hostPath || !IsHostFile(*hostPath)) return std::nullopt;
-  return hostPath;
+CandidateResult HostFileAt(const std::string& candidate) {
+  MappedName mapped = MapDosName(candidate);
+  CandidateResult result;
+  result.mappedTo = mapped.hostPath;
+  if (mapped.outcome == MapOutcome::LookupFailed) {
+    result.error = mapped.error;
+    result.failedAt = mapped.failedAt;
+    return result;
+  }
+  if (mapped.outcome != MapOutcome::Mapped) return result;
+  bool isFile = false;
+  if (int err = ProbeHostFile(mapped.hostPath, isFile)) {
+    result.error = err;
+    result.failedAt = mapped.hostPath;
+    return result;
+  }
+  if (isFile) result.hostPath = mapped.hostPath;
+  return result;
 }
 
 std::optional<std::string> FirstArgument(int argc, char** argv) {
@@ -59,21 +86,37 @@ std::string PathListFromEnvironment() {
 }
 
 std::optional<FoundSource> FindSource(std::string_view argument, std::string_view pathList,
-                                      const CandidateTest& test) {
-  auto hit = [&](const std::string& candidate) -> std::optional<FoundSource> {
-    if (candidate.size() > TextCapacity) return std::nullopt;
-    std::optional<std::string> hostPath = test(candidate);
-    if (!hostPath) return std::nullopt;
-    return FoundSource{std::string(argument), *hostPath};
+                                      const CandidateTest& test,
+                                      std::optional<SearchFailure>* failure) {
+  std::optional<SearchFailure> ignored;
+  std::optional<SearchFailure>& first = failure != nullptr ? *failure : ignored;
+  first.reset();
+  std::optional<FoundSource> hit;
+  // True when the search ends at this candidate: a hit, or a failure of the
+  // argument as typed.
+  auto settles = [&](const std::string& candidate, bool typed) {
+    if (candidate.size() > TextCapacity) return false;
+    CandidateResult result = test(candidate);
+    if (result.error != 0) {
+      if (!first) first = SearchFailure{candidate, std::move(result), typed};
+      return typed;
+    }
+    if (!result.hostPath) return false;
+    if (first) {
+      first->decisive = true;
+    } else {
+      hit = FoundSource{std::string(argument), *result.hostPath};
+    }
+    return true;
   };
-  if (auto found = hit(std::string(argument))) return found;
+  if (settles(std::string(argument), true)) return hit;
   std::size_t position = 0;
   while (position < pathList.size()) {
     std::size_t end = pathList.find(PathEntrySeparator, position);
     if (end == std::string_view::npos) end = pathList.size();
     std::string_view entry = pathList.substr(position, end - position);
     position = end + 1;
-    if (auto found = hit(Candidate(entry, argument))) return found;
+    if (settles(Candidate(entry, argument), false)) return hit;
   }
   return std::nullopt;
 }
@@ -97,18 +140,50 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
     WriteOutLine(usageLine);
     EndConverter(EXIT_SUCCESS);
   }
-  std::optional<FoundSource> found = FindSource(*argument, PathListFromEnvironment());
+  ExpectDosName(*argument);
+  const std::string pathList = PathListFromEnvironment();
+  std::optional<SearchFailure> failure;
+  std::optional<FoundSource> found = FindSource(*argument, pathList, HostFileAt, &failure);
+  if (failure && failure->decisive) {
+    const CandidateResult& result = failure->result;
+    StopWithRunError(DosError(result.error, FileOp::Open, result.failedAt), FileOp::Open, 0,
+                     {failure->candidate, result.mappedTo,
+                      WithDriveNote(FailureReason(*failure), failure->candidate)});
+  }
   if (!found) {
     WriteOutLine(NotFoundLine(*argument));
+    FlushOut();
+    DiagnoseName(*argument, MapDosName(*argument).hostPath,
+                 NotFoundReason(*argument, pathList, failure));
     EndConverter(ExitNotFound);
   }
   return *found;
 }
 
-void RefuseSourceAsDestination(const FoundSource& source, std::string_view destination) {
-  std::optional<std::string> destinationPath = ResolveDosName(destination);
-  if (!destinationPath || !SameHostFile(source.hostPath, *destinationPath)) return;
+std::string NotFoundReason(std::string_view argument, std::string_view pathList,
+                           const std::optional<SearchFailure>& failure) {
+  std::string reason = "not found";
+  if (argument.size() > DosNameLimit) {
+    reason = "name longer than " + std::to_string(DosNameLimit) + " characters";
+  }
+  if (!pathList.empty()) reason += " (not on PATH either)";
+  reason = WithDriveNote(reason, argument);
+  if (failure) {
+    reason += "; " + failure->candidate + " could not be searched: " + FailureReason(*failure);
+  }
+  return reason;
+}
+
+MappedName RefuseSourceAsDestination(const FoundSource& source, std::string_view destination) {
+  MappedName mapped = MapDosName(destination);
+  if (mapped.outcome == MapOutcome::LookupFailed) StopOnUnmappedName(mapped, FileOp::Create);
+  if (mapped.outcome != MapOutcome::Mapped || !SameHostFile(source.hostPath, mapped.hostPath)) {
+    return mapped;
+  }
   WriteOutLine(SameFileLine(source.argument));
+  FlushOut();
+  DiagnoseName(source.argument, source.hostPath,
+               "is the destination " + std::string(destination) + " itself; nothing converted");
   EndConverter(ExitRefused);
 }
 

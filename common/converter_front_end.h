@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_name.h"
+
 namespace rux {
 
 // Texts that RUXC and RUXD share.
@@ -26,12 +28,31 @@ struct FoundSource {
   std::string hostPath;  // the host path of the file that was found
 };
 
-// Tests one candidate DOS name: the host path of the existing file (not a
-// directory) that it names, or nothing.
-using CandidateTest = std::function<std::optional<std::string>(const std::string& candidate)>;
+// What one candidate DOS name gave: the host path of the existing file (not
+// a directory) that it names, nothing for a miss, or a lookup that could not
+// be completed (error set).
+struct CandidateResult {
+  CandidateResult(std::optional<std::string> path = std::nullopt) : hostPath(std::move(path)) {}
+  std::optional<std::string> hostPath;
+  int error = 0;         // errno of the failure
+  std::string failedAt;  // the host path that call was given
+  std::string mappedTo;  // the host path the candidate maps to, as far as known
+};
 
-// The candidate test of the file system: ResolveDosName, then IsHostFile.
-std::optional<std::string> HostFileAt(const std::string& candidate);
+using CandidateTest = std::function<CandidateResult(const std::string& candidate)>;
+
+// The candidate test of the file system: MapDosName, then ProbeHostFile. A
+// name that does not fit or names nothing is a miss.
+CandidateResult HostFileAt(const std::string& candidate);
+
+// A candidate whose lookup could not be completed.
+struct SearchFailure {
+  std::string candidate;  // the DOS name tried
+  CandidateResult result;
+  // The search cannot answer: the failure was the argument as typed, or a
+  // later candidate hit (the unreadable place might hold the wanted file).
+  bool decisive = false;
+};
 
 // The first argument of the command tail (argv[1..] joined by one space),
 // where every character of code 32 or less separates arguments.
@@ -42,22 +63,34 @@ std::string PathListFromEnvironment();
 
 // Tries the argument as typed, then the argument behind each PATH entry in
 // order. Returns the argument and the host path of the first hit, or nothing.
-// A candidate longer than the capacity of a text is no hit.
+// A candidate longer than the capacity of a text is no hit. A lookup that
+// cannot be completed is never taken for a miss: it is kept in `failure`
+// (the first one), and a hit after it is not returned (failure->decisive).
 std::optional<FoundSource> FindSource(std::string_view argument, std::string_view pathList,
-                                      const CandidateTest& test = HostFileAt);
+                                      const CandidateTest& test = HostFileAt,
+                                      std::optional<SearchFailure>* failure = nullptr);
 
 // Writes the four opening lines, then ends the program with the usage line
 // (exit 0) when there is no argument, or with the not-found line (exit 2)
-// when FindSource finds nothing; otherwise returns the source.
+// when FindSource finds nothing, or with the run-time error of a decisive
+// search failure; otherwise returns the source. The not-found and the error
+// also give a line on standard error.
 FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine, int argc,
                               char** argv);
 
 std::string NotFoundLine(std::string_view argument);
 std::string SameFileLine(std::string_view argument);
 
+// The standard-error text after "<argument> (<host path>): " for a source
+// that was not found.
+std::string NotFoundReason(std::string_view argument, std::string_view pathList,
+                           const std::optional<SearchFailure>& failure);
+
 // Ends the program with the same-file line (exit 1) when the source is the
 // file that the DOS name `destination` resolves to, in any case or through a
-// link: creating the destination would destroy the source being read.
-void RefuseSourceAsDestination(const FoundSource& source, std::string_view destination);
+// link: creating the destination would destroy the source being read. A
+// destination whose lookup fails stops the run with that error, before
+// anything is created. Returns the mapped destination, for Create.
+MappedName RefuseSourceAsDestination(const FoundSource& source, std::string_view destination);
 
 }  // namespace rux

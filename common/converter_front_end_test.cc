@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,16 +15,24 @@
 namespace rux {
 namespace {
 
-// Records every candidate it is asked about; the names in `hits` exist.
+// Records every candidate it is asked about; the names in `hits` exist, the
+// lookup of those in `failing` cannot be completed.
 struct RecordingTest {
   std::set<std::string> hits;
+  std::set<std::string> failing;
   std::vector<std::string> asked;
 
   CandidateTest AsTest() {
-    return [this](const std::string& candidate) -> std::optional<std::string> {
+    return [this](const std::string& candidate) {
       asked.push_back(candidate);
-      if (hits.count(candidate) == 0) return std::nullopt;
-      return "/host/" + candidate;
+      CandidateResult result;
+      if (failing.count(candidate) != 0) {
+        result.error = EACCES;
+        result.failedAt = "/host";
+      } else if (hits.count(candidate) != 0) {
+        result.hostPath = "/host/" + candidate;
+      }
+      return result;
     };
   }
 };
@@ -35,6 +44,9 @@ struct SearchCase {
   std::set<std::string> hits;
   std::vector<std::string> expectedCandidates;
   std::optional<std::string> expectedHostPath;
+  std::set<std::string> failing = {};
+  std::optional<std::string> expectedFailure = std::nullopt;
+  bool expectedDecisive = false;
 };
 
 TEST(FindSourceTest, TriesCandidatesInOrder) {
@@ -102,12 +114,54 @@ TEST(FindSourceTest, TriesCandidatesInOrder) {
        {tooLongEntry + "\\X.TXT"},
        {"X.TXT", "C:\\DOS\\X.TXT"},
        std::nullopt},
+      // A lookup that cannot be completed is never a miss.
+      {"the argument as typed cannot be looked up: no PATH entry is tried",
+       "X.TXT",
+       "C:\\DOS",
+       {"C:\\DOS\\X.TXT"},
+       {"X.TXT"},
+       std::nullopt,
+       {"X.TXT"},
+       "X.TXT",
+       true},
+      {"an unreadable entry before a hit: the hit is not taken",
+       "X.TXT",
+       "C:\\LOCKED;C:\\DOS;C:\\BIN",
+       {"C:\\DOS\\X.TXT"},
+       {"X.TXT", "C:\\LOCKED\\X.TXT", "C:\\DOS\\X.TXT"},
+       std::nullopt,
+       {"C:\\LOCKED\\X.TXT"},
+       "C:\\LOCKED\\X.TXT",
+       true},
+      {"an unreadable entry and no hit: reported, not decisive",
+       "X.TXT",
+       "C:\\LOCKED;C:\\GONE;C:\\DOS",
+       {},
+       {"X.TXT", "C:\\LOCKED\\X.TXT", "C:\\GONE\\X.TXT", "C:\\DOS\\X.TXT"},
+       std::nullopt,
+       {"C:\\LOCKED\\X.TXT", "C:\\GONE\\X.TXT"},
+       "C:\\LOCKED\\X.TXT",
+       false},
+      {"an unreadable entry after the hit is never asked",
+       "X.TXT",
+       "C:\\DOS;C:\\LOCKED",
+       {"C:\\DOS\\X.TXT"},
+       {"X.TXT", "C:\\DOS\\X.TXT"},
+       "/host/C:\\DOS\\X.TXT",
+       {"C:\\LOCKED\\X.TXT"}},
   };
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingTest test{c.hits, {}};
-    std::optional<FoundSource> found = FindSource(c.argument, c.pathList, test.AsTest());
+    RecordingTest test{c.hits, c.failing, {}};
+    std::optional<SearchFailure> failure;
+    std::optional<FoundSource> found = FindSource(c.argument, c.pathList, test.AsTest(), &failure);
     EXPECT_EQ(test.asked, c.expectedCandidates);
+    ASSERT_EQ(failure.has_value(), c.expectedFailure.has_value());
+    if (failure) {
+      EXPECT_EQ(failure->candidate, *c.expectedFailure);
+      EXPECT_EQ(failure->decisive, c.expectedDecisive);
+      EXPECT_EQ(failure->result.error, EACCES);
+    }
     ASSERT_EQ(found.has_value(), c.expectedHostPath.has_value());
     if (found) {
       EXPECT_EQ(found->argument, c.argument);
@@ -175,10 +229,27 @@ class HostFileAtTest : public testing::Test {
 TEST_F(HostFileAtTest, FileIsAHitAndDirectoryIsNot) {
   MakeFile("X.TXT");
   ASSERT_EQ(mkdir((root_ + "/DIR.TXT").c_str(), 0755), 0);
-  EXPECT_EQ(HostFileAt(root_ + "/X.TXT"), root_ + "/X.TXT");
-  EXPECT_EQ(HostFileAt(root_ + "/DIR.TXT"), std::nullopt);
-  EXPECT_EQ(HostFileAt(root_ + "/MISSING.TXT"), std::nullopt);
-  EXPECT_EQ(HostFileAt(root_ + "/NODIR/X.TXT"), std::nullopt);
+  const std::string longName = root_ + "/" + std::string(80 - root_.size() - 1, 'L');
+  MakeFile(longName.substr(root_.size() + 1));
+  ASSERT_EQ(longName.size(), 80u);
+  struct {
+    std::string candidate;
+    std::optional<std::string> hostPath;
+  } cases[] = {
+      {root_ + "/X.TXT", root_ + "/X.TXT"},
+      {root_ + "/x.txt", root_ + "/X.TXT"},
+      {root_ + "/DIR.TXT", std::nullopt},
+      {root_ + "/MISSING.TXT", std::nullopt},
+      {root_ + "/NODIR/X.TXT", std::nullopt},
+      {root_ + "/X.TXT/X.TXT", std::nullopt},  // a file on the way
+      {longName, std::nullopt},                // there, but its name does not fit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.candidate);
+    CandidateResult result = HostFileAt(c.candidate);
+    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.hostPath, c.hostPath);
+  }
 }
 
 TEST_F(HostFileAtTest, DirectoryNamedByArgumentFallsThroughToPath) {

@@ -31,7 +31,9 @@ void WriteToStdout(const char* data, std::size_t size) {
       // Nothing may be left to flush again on the way to the report.
       int error = errno;
       buffered = 0;
-      StopWithRunError(DosError(error, FileOp::Write, ""), FileOp::Write, blocksWritten);
+      const int dosError = DosError(error, FileOp::Write, "");
+      StopWithRunError(dosError, FileOp::Write, blocksWritten,
+                       {"standard output", "", LastFailureReason()});
     }
     data += n;
     size -= static_cast<std::size_t>(n);

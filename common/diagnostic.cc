@@ -1,5 +1,6 @@
 #include "common/diagnostic.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,8 +34,21 @@ void Diagnose(std::string_view text) {
   WriteStandardError(programName + ": " + std::string(text) + "\n");
 }
 
+std::string ShownPath(std::string_view hostPath) {
+  std::string shown(hostPath);
+  if (shown.empty() || shown.front() == '/') return shown;
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) return shown;
+  if (shown == ".") return directory;
+  std::string prefix = directory;
+  if (prefix.back() != '/') prefix.push_back('/');
+  return prefix + shown;
+}
+
 void DiagnoseName(std::string_view dosName, std::string_view hostPath, std::string_view reason) {
-  Diagnose(std::string(dosName) + " (" + std::string(hostPath) + "): " + std::string(reason));
+  // A relative path is shown from the root: the line may be read far from
+  // the directory the program ran in.
+  Diagnose(std::string(dosName) + " (" + ShownPath(hostPath) + "): " + std::string(reason));
 }
 
 }  // namespace rux

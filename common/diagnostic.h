@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace rux {
@@ -11,11 +12,16 @@ namespace rux {
 void SetProgramName(std::string_view name);
 std::string_view ProgramName();
 
+// A host path as the lines show it: from the root when it is relative and
+// the current directory is known ("." is that directory).
+std::string ShownPath(std::string_view hostPath);
+
 // "<program>: <text>" and LF.
 void Diagnose(std::string_view text);
 
 // "<program>: <dosName> (<hostPath>): <reason>" and LF: a name as the user
-// gave it, the host path it mapped to, and what went wrong.
+// gave it, the host path it mapped to (from the root, when the current
+// directory is known), and what went wrong.
 void DiagnoseName(std::string_view dosName, std::string_view hostPath, std::string_view reason);
 
 }  // namespace rux

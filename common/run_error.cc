@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/diagnostic.h"
+
 namespace rux {
 
 namespace {
@@ -54,6 +56,19 @@ void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block) {
   RunBeforeStop();
   // Nowhere is left to report to when standard output itself fails.
   WriteStandardOutput(RunErrorReport(errorNumber, op, block));
+  std::_Exit(errorNumber);
+}
+
+void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block, const FailedFile& file) {
+  DiscardPendingTemporary();
+  // The terminal is restored first, so that both lines reach the shell.
+  RunBeforeStop();
+  WriteStandardOutput(RunErrorReport(errorNumber, op, block));
+  if (file.hostPath.empty()) {
+    Diagnose(std::string(file.name) + ": " + std::string(file.reason));
+  } else {
+    DiagnoseName(file.name, file.hostPath, file.reason);
+  }
   std::_Exit(errorNumber);
 }
 

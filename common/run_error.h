@@ -17,6 +17,17 @@ namespace rux {
 // restore the terminal).
 [[noreturn]] void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block);
 
+// The same report, and after it one line on standard error that names what
+// failed: "<program>: <name> (<host path>): <reason>" for a file, or
+// "<program>: <name>: <reason>" when hostPath is empty (standard output).
+struct FailedFile {
+  std::string_view name;  // as the user gave it
+  std::string_view hostPath;
+  std::string_view reason;
+};
+[[noreturn]] void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block,
+                                   const FailedFile& file);
+
 // Ends a program that must not go on, the same way: the temporary removed,
 // the hook run, then `line` and CR LF on standard output, exit `exitCode`.
 [[noreturn]] void StopWithMessage(std::string_view line, int exitCode);

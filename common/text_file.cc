@@ -6,42 +6,107 @@
 #include <cstring>
 #include <optional>
 
+#include "common/diagnostic.h"
 #include "common/run_error.h"
-#include "platform/dos_name.h"
 
 namespace rux {
 
 namespace {
 
+constexpr int FileNotFound = 2;
 // A name that cannot name a file at all is reported as "path not found".
 constexpr int PathNotFound = 3;
 
 }  // namespace
 
+int UnmappedError(const MappedName& mapped, FileOp op) {
+  if (mapped.outcome == MapOutcome::LookupFailed)
+    return DosError(mapped.error, op, mapped.failedAt);
+  return PathNotFound;
+}
+
+std::string UnmappedReason(const MappedName& mapped) {
+  std::string reason;
+  switch (mapped.outcome) {
+    case MapOutcome::TooLong:
+      reason = "name longer than " + std::to_string(DosNameLimit) + " characters";
+      break;
+    case MapOutcome::LookupFailed:
+      reason = std::strerror(mapped.error);
+      if (mapped.failedAt != mapped.hostPath) reason = ShownPath(mapped.failedAt) + ": " + reason;
+      break;
+    case MapOutcome::Unnamed:
+    case MapOutcome::Mapped:
+      reason = "not a file name";
+      break;
+  }
+  return WithDriveNote(std::move(reason), mapped.dosName);
+}
+
+std::string WithDriveNote(std::string reason, std::string_view dosName) {
+  std::string variable = UnsetDriveVariable(dosName);
+  if (!variable.empty()) reason += "; " + variable + " is not set";
+  return reason;
+}
+
+void StopOnUnmappedName(const MappedName& mapped, FileOp op) {
+  StopWithRunError(UnmappedError(mapped, op), op, 0,
+                   {mapped.dosName, mapped.hostPath, UnmappedReason(mapped)});
+}
+
 std::string HostPathOf(std::string_view dosName, FileOp op) {
-  std::optional<std::string> hostPath = ResolveDosName(dosName);
-  if (!hostPath) StopWithRunError(PathNotFound, op, 0);
-  return *hostPath;
+  MappedName mapped = MapDosName(dosName);
+  if (mapped.outcome != MapOutcome::Mapped) StopOnUnmappedName(mapped, op);
+  return mapped.hostPath;
 }
 
 SourceFile::~SourceFile() {
   if (fd_ >= 0) CloseHost(fd_);
 }
 
-void SourceFile::Open(std::string_view dosName) { OpenHost(HostPathOf(dosName, FileOp::Open)); }
+void SourceFile::Stop(int error, FileOp op, std::uint64_t block) const {
+  StopWithRunError(error, op, block, {name_, hostPath_, WithDriveNote(LastFailureReason(), name_)});
+}
 
-void SourceFile::OpenHost(const std::string& hostPath) {
+void SourceFile::Open(std::string_view dosName) {
+  OpenHost(HostPathOf(dosName, FileOp::Open), dosName);
+}
+
+void SourceFile::OpenHost(const std::string& hostPath, std::string_view dosName) {
+  name_ = dosName.empty() ? std::string_view(hostPath) : dosName;
+  hostPath_ = hostPath;
   int fd = -1;
-  if (int error = OpenHostSource(hostPath, fd)) StopWithRunError(error, FileOp::Open, 0);
+  if (int error = OpenHostSource(hostPath, fd)) Stop(error, FileOp::Open, 0);
   Reset(fd);
 }
 
-bool SourceFile::TryOpen(std::string_view dosName) {
-  std::optional<std::string> hostPath = ResolveDosName(dosName);
+ProbeOutcome SourceFile::TryOpen(std::string_view dosName, int& error) {
+  error = 0;
+  MappedName mapped = MapDosName(dosName);
+  name_ = dosName;
+  hostPath_ = mapped.hostPath;
+  failure_.clear();
+  if (mapped.outcome == MapOutcome::Unnamed || mapped.outcome == MapOutcome::TooLong) {
+    return ProbeOutcome::Missing;
+  }
+  if (mapped.outcome == MapOutcome::LookupFailed) {
+    error = UnmappedError(mapped, FileOp::Open);
+    failure_ = UnmappedReason(mapped);
+    return ProbeOutcome::Failed;
+  }
   int fd = -1;
-  if (!hostPath || OpenHostSource(*hostPath, fd) != 0) return false;
+  error = OpenHostSource(mapped.hostPath, fd);
+  if (error == FileNotFound || error == PathNotFound) return ProbeOutcome::Missing;
+  if (error != 0) {
+    failure_ = WithDriveNote(LastFailureReason(), dosName);
+    return ProbeOutcome::Failed;
+  }
   Reset(fd);
-  return true;
+  return ProbeOutcome::Opened;
+}
+
+void SourceFile::StopWithOpenError(int error) const {
+  StopWithRunError(error, FileOp::Open, 0, {name_, hostPath_, failure_});
 }
 
 void SourceFile::Reset(int fd) {
@@ -55,14 +120,13 @@ void SourceFile::Reset(int fd) {
 void SourceFile::Close() {
   int fd = fd_;
   fd_ = -1;
-  if (int error = CloseHost(fd)) StopWithRunError(error, FileOp::Close, blocksRead_);
+  if (int error = CloseHost(fd)) Stop(error, FileOp::Close, blocksRead_);
 }
 
 void SourceFile::Fill() {
   std::size_t got = 0;
-  if (int error = ReadHost(fd_, buffer_, FileBufferSize, got)) {
-    StopWithRunError(error, FileOp::Read, blocksRead_);
-  }
+  if (int error = ReadHost(fd_, buffer_, FileBufferSize, got))
+    Stop(error, FileOp::Read, blocksRead_);
   length_ = got;
   position_ = 0;
   if (got > 0) ++blocksRead_;
@@ -81,9 +145,21 @@ void SourceFile::Consume(std::size_t count) { position_ += std::min(count, lengt
 // An unclosed destination leaves the old file: file_ removes its temporary.
 DestinationFile::~DestinationFile() = default;
 
-void DestinationFile::Create(std::string_view dosName) {
-  std::string hostPath = HostPathOf(dosName, FileOp::Create);
-  if (int error = file_.Create(hostPath)) StopWithRunError(error, FileOp::Create, 0);
+void DestinationFile::Stop(int error, FileOp op, std::uint64_t block) const {
+  // Creating never misses the file itself: error 3 there is a directory on
+  // the way that is not there.
+  std::string reason =
+      op == FileOp::Create && error == PathNotFound ? "no such directory" : LastFailureReason();
+  StopWithRunError(error, op, block, {name_, hostPath_, WithDriveNote(reason, name_)});
+}
+
+void DestinationFile::Create(std::string_view dosName) { Create(MapDosName(dosName)); }
+
+void DestinationFile::Create(const MappedName& mapped) {
+  if (mapped.outcome != MapOutcome::Mapped) StopOnUnmappedName(mapped, FileOp::Create);
+  name_ = mapped.dosName;
+  hostPath_ = mapped.hostPath;
+  if (int error = file_.Create(hostPath_)) Stop(error, FileOp::Create, 0);
   open_ = true;
   length_ = 0;
   blocksWritten_ = 0;
@@ -101,9 +177,7 @@ void DestinationFile::Put(std::string_view bytes) {
 
 void DestinationFile::Flush() {
   if (length_ == 0) return;
-  if (int error = file_.Write(buffer_, length_)) {
-    StopWithRunError(error, FileOp::Write, blocksWritten_);
-  }
+  if (int error = file_.Write(buffer_, length_)) Stop(error, FileOp::Write, blocksWritten_);
   length_ = 0;
   ++blocksWritten_;
 }
@@ -111,7 +185,7 @@ void DestinationFile::Flush() {
 void DestinationFile::Close() {
   Flush();
   open_ = false;
-  if (int error = file_.Commit()) StopWithRunError(error, FileOp::Close, blocksWritten_);
+  if (int error = file_.Commit()) Stop(error, FileOp::Close, blocksWritten_);
 }
 
 }  // namespace rux

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/byte_source.h"
+#include "platform/dos_name.h"
 #include "platform/host_file.h"
 
 namespace rux {
@@ -15,6 +16,9 @@ inline constexpr std::size_t FileBufferSize = 128;
 
 // A source opened for reading only. Any failure of the file system stops the
 // program with the run-time error report.
+// How an attempt to open a file without stopping ended.
+enum class ProbeOutcome { Opened, Missing, Failed };
+
 class SourceFile : public ByteSource {
  public:
   SourceFile() = default;
@@ -24,10 +28,17 @@ class SourceFile : public ByteSource {
 
   // Opens the file that a DOS name resolves to; stops on failure.
   void Open(std::string_view dosName);
-  // Opens a host path as it stands (a file already found on the host).
-  void OpenHost(const std::string& hostPath);
-  // Opens without stopping: false when the file cannot be opened.
-  bool TryOpen(std::string_view dosName);
+  // Opens a host path as it stands (a file already found on the host);
+  // `dosName` is the name the user gave for it, for the error line.
+  void OpenHost(const std::string& hostPath, std::string_view dosName = {});
+  // Opens without stopping when the file is not there (no such entry, a name
+  // that cannot name a file or is longer than 79 characters): Missing. Any
+  // other failure: Failed, `error` set to the DOS error number, the stop
+  // left to the caller.
+  ProbeOutcome TryOpen(std::string_view dosName, int& error);
+  // Stops with the run-time error of a TryOpen that gave Failed, naming the
+  // file and the reason on standard error.
+  [[noreturn]] void StopWithOpenError(int error) const;
   // Closes the source; stops on failure.
   void Close();
 
@@ -37,7 +48,11 @@ class SourceFile : public ByteSource {
  private:
   void Fill();
   void Reset(int fd);
+  [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   int fd_ = -1;
+  std::string name_;
+  std::string hostPath_;
+  std::string failure_;  // the reason of a TryOpen that failed
   unsigned char buffer_[FileBufferSize] = {};
   std::size_t length_ = 0;
   std::size_t position_ = 0;
@@ -56,6 +71,8 @@ class DestinationFile {
   // Creates the destination a DOS name resolves to; stops on failure
   // (5 for a read-only file or a directory in its place).
   void Create(std::string_view dosName);
+  // The same for a name already mapped (the destination is looked up once).
+  void Create(const MappedName& mapped);
   // Appends bytes; the buffer goes out each time it is full. Stops on failure.
   void Put(std::string_view bytes);
   // Writes what is buffered, adds nothing, and puts the new file in place.
@@ -63,15 +80,32 @@ class DestinationFile {
 
  private:
   void Flush();
+  [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   ReplacementFile file_;
+  std::string name_;
+  std::string hostPath_;
   bool open_ = false;
   unsigned char buffer_[FileBufferSize] = {};
   std::size_t length_ = 0;
   std::uint64_t blocksWritten_ = 0;
 };
 
-// The host path a DOS name resolves to, or stop with error 3 when it
-// cannot name a file.
+// The host path a DOS name resolves to. Stops with error 3 when it cannot
+// name a file or is too long, and with the failure's error when the lookup
+// could not be completed.
 std::string HostPathOf(std::string_view dosName, FileOp op);
+
+// The DOS error number of a name that did not map, during `op`.
+int UnmappedError(const MappedName& mapped, FileOp op);
+
+// What the standard-error line says about a name that did not map.
+std::string UnmappedReason(const MappedName& mapped);
+
+// `reason`, with a note when the name selects a drive whose variable is not
+// set (the drive then stands for the host root, rarely what was meant).
+std::string WithDriveNote(std::string reason, std::string_view dosName);
+
+// Stops with the run-time error of a name that did not map.
+[[noreturn]] void StopOnUnmappedName(const MappedName& mapped, FileOp op);
 
 }  // namespace rux

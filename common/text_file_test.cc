@@ -69,10 +69,14 @@ TEST_F(TextFileTest, OpenByDosNameIgnoresCase) {
 TEST_F(TextFileTest, TryOpenAnswersWithoutStopping) {
   dir_.Write("THERE", "x");
   SourceFile source;
-  EXPECT_FALSE(source.TryOpen(dir_.Join("MISSING")));
-  EXPECT_FALSE(source.TryOpen(dir_.path()));  // a directory
-  EXPECT_FALSE(source.TryOpen(""));
-  ASSERT_TRUE(source.TryOpen(dir_.Join("there")));
+  int error = -1;
+  EXPECT_EQ(source.TryOpen(dir_.Join("MISSING"), error), ProbeOutcome::Missing);
+  EXPECT_EQ(source.TryOpen(dir_.Join("NODIR\\THERE"), error), ProbeOutcome::Missing);
+  EXPECT_EQ(source.TryOpen("", error), ProbeOutcome::Missing);
+  EXPECT_EQ(source.TryOpen(dir_.path(), error), ProbeOutcome::Failed);  // a directory
+  EXPECT_EQ(error, 5);
+  ASSERT_EQ(source.TryOpen(dir_.Join("there"), error), ProbeOutcome::Opened);
+  EXPECT_EQ(error, 0);
   EXPECT_EQ(ReadRawByte(source), 'x');
   source.Close();
 }

@@ -11,12 +11,12 @@
 namespace rux {
 
 void CompileListing(const FoundSource& source) {
-  RefuseSourceAsDestination(source, ruxc::DestinationName);
+  const MappedName destination = RefuseSourceAsDestination(source, ruxc::DestinationName);
   // The source opens first, so one that cannot be read leaves "PCBTEXT" alone.
   SourceFile listing;
-  listing.OpenHost(source.hostPath);
+  listing.OpenHost(source.hostPath, source.argument);
   DestinationFile records;
-  records.Create(ruxc::DestinationName);
+  records.Create(destination);
 
   for (std::size_t line = 0; line < HeaderLines; ++line) ReadLineCapped(listing, TextWidth);
   WriteOut(PassOneMessage);

@@ -4,12 +4,15 @@
 
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
+#include "common/diagnostic.h"
 #include "common/host_options.h"
 #include "common/interrupt.h"
 #include "compiler/compile_listing.h"
 #include "compiler/ruxc_texts.h"
 
 int main(int argc, char** argv) {
+  rux::SetProgramName("ruxc");
+  rux::ExpectDosName(rux::ruxc::DestinationName);
   rux::AnswerHostOptions(argc, argv, {"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary});
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();

@@ -49,12 +49,12 @@ std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char
 }
 
 void DecompileRecords(const FoundSource& source) {
-  RefuseSourceAsDestination(source, ruxd::DestinationName);
+  const MappedName destination = RefuseSourceAsDestination(source, ruxd::DestinationName);
   // The source opens first, so one that cannot be read leaves the listing alone.
   SourceFile records;
-  records.OpenHost(source.hostPath);
+  records.OpenHost(source.hostPath, source.argument);
   DestinationFile listing;
-  listing.Create(ruxd::DestinationName);
+  listing.Create(destination);
 
   WriteListingHeader(listing);
   WriteOut(PassOneMessage);

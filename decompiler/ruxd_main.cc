@@ -4,12 +4,15 @@
 
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
+#include "common/diagnostic.h"
 #include "common/host_options.h"
 #include "common/interrupt.h"
 #include "decompiler/decompile_records.h"
 #include "decompiler/ruxd_texts.h"
 
 int main(int argc, char** argv) {
+  rux::SetProgramName("ruxd");
+  rux::ExpectDosName(rux::ruxd::DestinationName);
   rux::AnswerHostOptions(argc, argv, {"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary});
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();

@@ -3,13 +3,20 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <bitset>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace rux {
 
 namespace {
+
+// Host entry names are at most this long (NAME_MAX).
+constexpr std::size_t LongestEntryName = 255;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -19,17 +26,25 @@ char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 bool IsDriveLetter(char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && IsDriveLetter(name[0]);
 }
 
-bool EntryExists(const std::string& path) {
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiLower(c);
+  return folded;
+}
+
+bool IsMiss(int err) { return err == ENOENT || err == ENOTDIR; }
+
+// 0 when the entry exists (links not followed), else errno.
+int LstatError(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  for (;;) {
+    if (lstat(path.c_str(), &st) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
 }
 
 // "." and ".." keep their meaning; "NAME." is "NAME"; a component of dots
@@ -47,78 +62,303 @@ std::string Join(const std::string& base, const std::string& name) {
   return base + "/" + name;
 }
 
-// The entry of `directory` that `component` names ignoring case: the first
-// in byte order of names, so the choice never depends on readdir order.
-std::optional<std::string> FindIgnoringCase(const std::string& directory,
-                                            const std::string& component) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (!SameIgnoringCase(name, component)) continue;
-    if (!best || name < std::string_view(*best)) best = std::string(name);
-  }
-  closedir(dir);
-  return best;
+std::string DriveVariable(char letter) {
+  char variable[] = "RUX_DRIVE_X";
+  variable[sizeof variable - 2] = AsciiUpper(letter);
+  return variable;
 }
 
 // The host directory that stands for the root of a drive.
 std::string DriveRoot(char letter) {
-  char variable[] = "RUX_DRIVE_X";
-  variable[sizeof variable - 2] = AsciiUpper(letter);
-  const char* root = std::getenv(variable);
+  const char* root = std::getenv(DriveVariable(letter).c_str());
   return (root != nullptr && *root != '\0') ? root : "/";
+}
+
+// A DOS name taken apart: where it starts and its components as written.
+struct ParsedName {
+  std::string base;
+  std::vector<std::string_view> components;
+};
+
+ParsedName Parse(std::string_view name) {
+  ParsedName parsed;
+  if (HasDrive(name)) {
+    parsed.base = DriveRoot(name[0]);
+    name.remove_prefix(2);
+  } else if (!name.empty() && IsSeparator(name.front())) {
+    parsed.base = "/";
+  }
+  while (!name.empty()) {
+    std::size_t end = 0;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    if (end > 0) parsed.components.push_back(name.substr(0, end));
+    name.remove_prefix(end < name.size() ? end + 1 : end);
+  }
+  return parsed;
+}
+
+// One read of a directory: for each folded name it was read for, the entry
+// that name matches (the first in byte order), if any. Valid while the
+// directory is the same one with the same modification time.
+struct DirectoryScan {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified = {};
+  std::vector<std::string> wanted;  // folded names
+  std::unordered_map<std::string, std::string> best;
+};
+
+std::unordered_map<std::string, DirectoryScan>& Scans() {
+  static std::unordered_map<std::string, DirectoryScan> scans;
+  return scans;
+}
+
+std::vector<std::string>& ExpectedComponents() {
+  static std::vector<std::string> expected;
+  return expected;
+}
+
+std::size_t scanCount = 0;
+
+int StatRetrying(const std::string& path, struct stat& st) {
+  for (;;) {
+    if (stat(path.c_str(), &st) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+bool SameDirectory(const DirectoryScan& scan, const struct stat& st) {
+  return scan.device == st.st_dev && scan.inode == st.st_ino &&
+         scan.modified.tv_sec == st.st_mtim.tv_sec && scan.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Reads `directory` once, keeping the entries that match `wanted`. Returns 0
+// or errno.
+int ReadDirectory(const std::string& directory, std::vector<std::string> wanted,
+                  DirectoryScan& scan) {
+  DIR* dir;
+  do {
+    dir = opendir(directory.c_str());
+  } while (dir == nullptr && errno == EINTR);
+  if (dir == nullptr) return errno;
+  ++scanCount;
+  scan = DirectoryScan{};
+  struct stat st;
+  if (fstat(dirfd(dir), &st) != 0) {
+    int err = errno;
+    closedir(dir);
+    return err;
+  }
+  scan.device = st.st_dev;
+  scan.inode = st.st_ino;
+  scan.modified = st.st_mtim;
+
+  // Most entries differ in length from every wanted name: those cost a
+  // strlen and a bit test, with nothing folded or copied.
+  std::bitset<LongestEntryName + 1> lengths;
+  for (const std::string& name : wanted) {
+    if (name.size() <= LongestEntryName) lengths.set(name.size());
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) {
+      if (errno == EINTR) continue;
+      if (errno != 0) {
+        int err = errno;
+        closedir(dir);
+        return err;
+      }
+      break;
+    }
+    std::size_t length = std::strlen(entry->d_name);
+    if (length > LongestEntryName || !lengths.test(length)) continue;
+    std::string_view name(entry->d_name, length);
+    for (const std::string& want : wanted) {
+      if (want.size() != length) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < length && same; ++i) same = AsciiLower(name[i]) == want[i];
+      if (!same) continue;
+      auto [at, inserted] = scan.best.try_emplace(want, name);
+      if (!inserted && name < std::string_view(at->second)) at->second = std::string(name);
+    }
+  }
+  closedir(dir);
+  scan.wanted = std::move(wanted);
+  return 0;
+}
+
+// The entry of `directory` that `component` names ignoring case: the first
+// in byte order of names, so the choice never depends on readdir order.
+// Returns 0 (with `match` empty on a miss) or errno.
+int FindIgnoringCase(const std::string& directory, const std::string& component,
+                     std::optional<std::string>& match) {
+  match.reset();
+  const std::string path = directory.empty() ? "." : directory;
+  const std::string folded = Folded(component);
+  std::unordered_map<std::string, DirectoryScan>& scans = Scans();
+
+  std::vector<std::string> wanted = ExpectedComponents();
+  auto known = scans.find(path);
+  if (known != scans.end()) {
+    struct stat st;
+    if (int err = StatRetrying(path, st)) return IsMiss(err) ? 0 : err;
+    const DirectoryScan& scan = known->second;
+    if (SameDirectory(scan, st)) {
+      if (std::find(scan.wanted.begin(), scan.wanted.end(), folded) != scan.wanted.end()) {
+        if (auto hit = scan.best.find(folded); hit != scan.best.end()) match = hit->second;
+        return 0;
+      }
+      // Read again for a name it was not read for, keeping what it was.
+      wanted.insert(wanted.end(), scan.wanted.begin(), scan.wanted.end());
+    }
+  }
+  if (std::find(wanted.begin(), wanted.end(), folded) == wanted.end()) wanted.push_back(folded);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+  DirectoryScan scan;
+  if (int err = ReadDirectory(path, std::move(wanted), scan)) {
+    scans.erase(path);
+    return IsMiss(err) ? 0 : err;
+  }
+  if (auto hit = scan.best.find(folded); hit != scan.best.end()) match = hit->second;
+  scans[path] = std::move(scan);
+  return 0;
 }
 
 }  // namespace
 
-std::optional<std::string> ResolveDosName(std::string_view dosName) {
-  std::string_view name = dosName.substr(0, DosNameLimit);
-  if (name.empty()) return std::nullopt;
+MappedName MapDosName(std::string_view dosName) {
+  MappedName result;
+  result.dosName = std::string(dosName);
+  ParsedName parsed = Parse(dosName);
 
-  std::string base;
-  if (name.size() >= 2 && name[1] == ':' && IsDriveLetter(name[0])) {
-    base = DriveRoot(name[0]);
-    name.remove_prefix(2);
-  } else if (IsSeparator(name.front())) {
-    base = "/";
+  std::string asWritten = parsed.base;
+  for (std::string_view component : parsed.components) {
+    asWritten = Join(asWritten, std::string(component));
+  }
+  result.hostPath = asWritten;
+  if (dosName.empty()) return result;  // Unnamed
+  if (dosName.size() > DosNameLimit) {
+    result.outcome = MapOutcome::TooLong;
+    return result;
   }
 
   std::vector<std::string> components;
-  while (!name.empty()) {
-    std::size_t end = 0;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
-    if (end > 0) {
-      std::optional<std::string> component = NormalComponent(name.substr(0, end));
-      if (!component) return std::nullopt;
-      components.push_back(std::move(*component));
-    }
-    name.remove_prefix(end < name.size() ? end + 1 : end);
+  for (std::string_view written : parsed.components) {
+    std::optional<std::string> component = NormalComponent(written);
+    if (!component) return result;  // Unnamed
+    components.push_back(std::move(*component));
   }
 
-  std::string exact = base;
+  auto failed = [&result](int err, const std::string& at) {
+    result.outcome = MapOutcome::LookupFailed;
+    result.error = err;
+    result.failedAt = at;
+    return result;
+  };
+
+  std::string exact = parsed.base;
   for (const std::string& component : components) exact = Join(exact, component);
-  if (exact.empty()) return std::string(".");
-  if (EntryExists(exact)) return exact;
+  result.outcome = MapOutcome::Mapped;
+  if (exact.empty()) {
+    result.hostPath = ".";
+    return result;
+  }
+  result.hostPath = exact;
+  int err = LstatError(exact);
+  if (err == 0) return result;
+  if (!IsMiss(err)) return failed(err, exact);
 
   // Something on the way differs in case (or is missing): resolve one
   // component at a time. Once a component matches nothing, the rest cannot
   // exist either and keeps its case.
-  std::string path = base;
+  std::string path = parsed.base;
   bool missing = false;
   for (const std::string& component : components) {
     std::string candidate = Join(path, component);
-    if (!missing && component != "." && component != ".." && !EntryExists(candidate)) {
-      if (std::optional<std::string> match = FindIgnoringCase(path, component)) {
-        candidate = Join(path, *match);
-      } else {
+    if (!missing && component != "." && component != "..") {
+      err = LstatError(candidate);
+      if (err == ENOENT) {
+        std::optional<std::string> match;
+        if (int scanErr = FindIgnoringCase(path, component, match)) {
+          return failed(scanErr, path.empty() ? "." : path);
+        }
+        if (match) {
+          candidate = Join(path, *match);
+        } else {
+          missing = true;
+        }
+      } else if (err == ENOTDIR) {
         missing = true;
+      } else if (err != 0) {
+        return failed(err, candidate);
       }
     }
     path = std::move(candidate);
   }
-  return path;
+  result.hostPath = path;
+  return result;
 }
+
+std::optional<std::string> ResolveDosName(std::string_view dosName) {
+  MappedName mapped = MapDosName(dosName);
+  if (mapped.outcome != MapOutcome::Mapped) return std::nullopt;
+  return std::move(mapped.hostPath);
+}
+
+void ExpectDosName(std::string_view dosName) {
+  std::vector<std::string>& expected = ExpectedComponents();
+  for (std::string_view written : Parse(dosName).components) {
+    std::optional<std::string> component = NormalComponent(written);
+    if (!component || *component == "." || *component == "..") continue;
+    std::string folded = Folded(*component);
+    if (std::find(expected.begin(), expected.end(), folded) == expected.end()) {
+      expected.push_back(std::move(folded));
+    }
+  }
+}
+
+std::string UnsetDriveVariable(std::string_view dosName) {
+  if (!HasDrive(dosName)) return {};
+  std::string variable = DriveVariable(dosName[0]);
+  const char* root = std::getenv(variable.c_str());
+  return (root != nullptr && *root != '\0') ? std::string() : variable;
+}
+
+bool DirectoryScanCurrent(const std::string& directory) {
+  auto known = Scans().find(directory);
+  if (known == Scans().end()) return false;
+  struct stat st;
+  return StatRetrying(directory, st) == 0 && SameDirectory(known->second, st);
+}
+
+void AdoptOwnEntry(const std::string& hostPath) {
+  std::size_t slash = hostPath.rfind('/');
+  std::string directory = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : hostPath.substr(0, slash);
+  std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+  auto known = Scans().find(directory);
+  if (known == Scans().end()) return;
+  struct stat st;
+  if (StatRetrying(directory, st) != 0) {
+    Scans().erase(known);
+    return;
+  }
+  DirectoryScan& scan = known->second;
+  scan.device = st.st_dev;
+  scan.inode = st.st_ino;
+  scan.modified = st.st_mtim;
+  const std::string folded = Folded(name);
+  if (std::find(scan.wanted.begin(), scan.wanted.end(), folded) == scan.wanted.end()) return;
+  auto [at, inserted] = scan.best.try_emplace(folded, name);
+  if (!inserted && name < at->second) at->second = name;
+}
+
+void ForgetDirectoryScans() { Scans().clear(); }
+
+std::size_t DirectoryScanCount() { return scanCount; }
 
 }  // namespace rux

@@ -1,12 +1,16 @@
 #include "platform/dos_name.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "platform/host_file.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -84,12 +88,10 @@ TEST_F(DosNameTest, MapsNamesOntoTheHost) {
       {"data\\\\file.txt", "Data/File.TXT"},  // empty components are skipped
       {".\\pcbtext.txt", "./PCBTEXT.TXT"},
       {"data\\..\\ab", "Data/../AB"},
-      {std::string(100, 'x'), std::string(79, 'x')},
       {"d:pcbtext.txt", "@/PCBTEXT.TXT"},
       {"D:\\DATA\\file.txt", "@/Data/File.TXT"},
       {"d:/", "@"},
-      {"D:" + std::string(100, 'y'), "@/" + std::string(77, 'y')},  // the cut counts the drive
-      {"q:\\tmp", "/tmp"},                                          // no RUX_DRIVE_Q: the host root
+      {"q:\\tmp", "/tmp"},  // no RUX_DRIVE_Q: the host root
       {"Q:TMP", "/tmp"},
       {"\\TMP", "/tmp"},
       {Upper(dir_.path()) + "/DATA/file.txt", "@/Data/File.TXT"},
@@ -104,10 +106,111 @@ TEST_F(DosNameTest, MapsNamesOntoTheHost) {
 }
 
 TEST_F(DosNameTest, NamesThatNameNothing) {
-  for (const char* dosName : {"", "...", "data\\....\\x", "D:...", "\\..."}) {
-    SCOPED_TRACE(dosName);
-    EXPECT_FALSE(ResolveDosName(dosName).has_value());
+  dir_.Write(std::string(79, 'x'), "");
+  struct {
+    std::string dosName;
+    MapOutcome outcome;
+  } cases[] = {
+      {"", MapOutcome::Unnamed},
+      {"...", MapOutcome::Unnamed},
+      {"data\\....\\x", MapOutcome::Unnamed},
+      {"D:...", MapOutcome::Unnamed},
+      {"\\...", MapOutcome::Unnamed},
+      {std::string(79, 'X'), MapOutcome::Mapped},
+      {std::string(80, 'x'), MapOutcome::TooLong},  // never cut to the 79 that exist
+      {"D:" + std::string(77, 'x'), MapOutcome::Mapped},
+      {"D:" + std::string(78, 'x'), MapOutcome::TooLong},  // the drive counts
+      {std::string(80, '.'), MapOutcome::TooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    MappedName mapped = MapDosName(c.dosName);
+    EXPECT_EQ(mapped.outcome, c.outcome);
+    EXPECT_EQ(ResolveDosName(c.dosName).has_value(), c.outcome == MapOutcome::Mapped);
   }
+  EXPECT_EQ(MapDosName(std::string(80, 'x')).hostPath, std::string(80, 'x'));
+}
+
+TEST_F(DosNameTest, EachDirectoryIsReadOnceForTheNamesOfTheRun) {
+  ForgetDirectoryScans();
+  dir_.Write("Pcbtext", "");
+  ExpectDosName("pcbtext");
+  const std::size_t before = DirectoryScanCount();
+  EXPECT_EQ(ResolveDosName("pcbtext.TXT"), "PCBTEXT.TXT");
+  EXPECT_EQ(ResolveDosName("PCBTEXT"), "Pcbtext");
+  EXPECT_EQ(ResolveDosName("pcbtext.txt"), "PCBTEXT.TXT");
+  EXPECT_EQ(DirectoryScanCount(), before + 1);
+  // Names that exist exactly read no directory at all.
+  EXPECT_EQ(ResolveDosName("PCBTEXT.TXT"), "PCBTEXT.TXT");
+  EXPECT_EQ(DirectoryScanCount(), before + 1);
+  // A changed directory is read again: the earlier answer may be wrong now.
+  unlink("Pcbtext");
+  dir_.Write("PcbText", "");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};  // a modification time unlike any before
+  ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
+  EXPECT_EQ(ResolveDosName("PCBTEXT"), "PcbText");
+  EXPECT_EQ(DirectoryScanCount(), before + 2);
+}
+
+// ruxtint writes its external files one after the other into one directory:
+// the run's own writes keep the one read of that directory current.
+TEST_F(DosNameTest, FilesThisRunPutsInPlaceNeedNoNewRead) {
+  ForgetDirectoryScans();
+  mkdir("OUT", 0777);
+  dir_.Write("OUT/PCBTEXT.1", "old");
+  for (const char* name : {"out\\pcbtext.1", "out\\pcbtext.2", "out\\pcbtext.3"}) {
+    ExpectDosName(name);
+  }
+  const std::size_t before = DirectoryScanCount();
+  for (const char* name : {"out\\pcbtext.1", "out\\pcbtext.2", "out\\pcbtext.3"}) {
+    SCOPED_TRACE(name);
+    std::optional<std::string> hostPath = ResolveDosName(name);
+    ASSERT_TRUE(hostPath.has_value());
+    ReplacementFile file;
+    ASSERT_EQ(file.Create(*hostPath), 0);
+    ASSERT_EQ(file.Write(reinterpret_cast<const unsigned char*>("new"), 3), 0);
+    ASSERT_EQ(file.Commit(), 0);
+  }
+  // One read of "." for "out", one of "OUT" for the three files.
+  EXPECT_EQ(DirectoryScanCount(), before + 2);
+  // The answers still follow the directory: the new files in their case.
+  EXPECT_EQ(ResolveDosName("OUT\\PCBTEXT.2"), "OUT/pcbtext.2");
+  EXPECT_EQ(ResolveDosName("Out\\Pcbtext.3"), "OUT/pcbtext.3");
+  EXPECT_EQ(ResolveDosName("out\\PCBTEXT.1"), "OUT/PCBTEXT.1");
+  EXPECT_EQ(DirectoryScanCount(), before + 2);
+  EXPECT_EQ(dir_.Read("OUT/PCBTEXT.1"), "new");
+  EXPECT_EQ(dir_.Entries("OUT"), (std::set<std::string>{"PCBTEXT.1", "pcbtext.2", "pcbtext.3"}));
+}
+
+// Run as an unprivileged user (root reads any directory): a directory that
+// can be searched but not read answers exact names, and for any other name
+// the lookup cannot be completed, which is not a miss.
+TEST_F(DosNameTest, AnUnreadableDirectoryIsAFailureNotAMiss) {
+  constexpr uid_t Nobody = 65534;
+  ASSERT_EQ(mkdir("locked", 0700), 0);
+  dir_.Write("locked/EXACT", "");
+  dir_.Write("locked/Pcbtext", "");
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir_.path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chown("locked", Nobody, Nobody), 0);
+  }
+  ASSERT_EQ(chmod("locked", 0300), 0);
+  const std::string locked = dir_.Join("locked");
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(100);
+        ForgetDirectoryScans();
+        if (MapDosName(locked + "\\EXACT").outcome != MapOutcome::Mapped) std::_Exit(1);
+        for (const char* name : {"\\PCBTEXT", "\\NOSUCH", "\\pcbtext\\deeper"}) {
+          MappedName mapped = MapDosName(locked + name);
+          if (mapped.outcome != MapOutcome::LookupFailed) std::_Exit(2);
+          if (mapped.error != EACCES || mapped.failedAt != locked) std::_Exit(3);
+          if (ResolveDosName(locked + name).has_value()) std::_Exit(4);
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  chmod("locked", 0700);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos_name.h"
+
 namespace rux {
 
 namespace {
@@ -38,6 +40,38 @@ constexpr mode_t PermissionBits = 07777;
 // not remove its parent's file).
 char pendingTemporary[PATH_MAX];
 volatile std::sig_atomic_t pendingOwner = 0;
+
+// The last failure this layer reported, for LastFailureReason.
+int lastErrno = 0;
+const char* lastRule = nullptr;
+
+int Refuse(int dosError, const char* rule) {
+  lastErrno = 0;
+  lastRule = rule;
+  return dosError;
+}
+
+// stat, retried when interrupted; 0 or errno.
+int StatRetrying(const std::string& path, struct stat& st) {
+  for (;;) {
+    if (stat(path.c_str(), &st) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int LstatRetrying(const std::string& path, struct stat& st) {
+  for (;;) {
+    if (lstat(path.c_str(), &st) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int FsyncRetrying(int fd) {
+  for (;;) {
+    if (fsync(fd) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
 
 void RecordPendingTemporary(const std::string& path) {
   pendingOwner = 0;
@@ -68,7 +102,7 @@ std::string BaseNameOf(const std::string& path) {
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatRetrying(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Follows symbolic links from `path` to the file that a write would reach,
@@ -77,10 +111,13 @@ int FollowLinks(const std::string& path, std::string& target) {
   target = path;
   for (int depth = 0; depth < MaxLinkDepth; ++depth) {
     struct stat st;
-    if (lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (int err = LstatRetrying(target, st)) return err == ENOENT ? 0 : err;
     if (!S_ISLNK(st.st_mode)) return 0;
     char link[PATH_MAX];
-    ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
+    ssize_t length;
+    do {
+      length = readlink(target.c_str(), link, sizeof link - 1);
+    } while (length < 0 && errno == EINTR);
     if (length < 0) return errno;
     std::string next(link, static_cast<std::size_t>(length));
     target = next.front() == '/' ? next : DirectoryOf(target) + "/" + next;
@@ -106,18 +143,29 @@ void IgnoreFileSizeSignal() {
 }
 
 void SyncDirectory(const std::string& directory) {
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd;
+  do {
+    fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
   // The new file is complete and in place by now; a directory that cannot
   // be synced only weakens durability across a power loss, so the run still
   // counts as a success.
-  fsync(fd);
+  FsyncRetrying(fd);
   close(fd);
 }
 
 }  // namespace
 
+std::string LastFailureReason() {
+  if (lastRule != nullptr) return lastRule;
+  if (lastErrno == 0) return {};
+  return std::strerror(lastErrno);
+}
+
 int DosError(int err, FileOp op, const std::string& hostPath) {
+  lastErrno = err;
+  lastRule = nullptr;
   switch (err) {
     case ENOENT:
       // Creating a file never misses its final component: the directory is
@@ -168,7 +216,7 @@ int OpenHostSource(const std::string& hostPath, int& fd) {
   }
   if (S_ISDIR(st.st_mode)) {
     close(opened);
-    return AccessDenied;
+    return Refuse(AccessDenied, "a directory, not a file");
   }
   fd = opened;
   return 0;
@@ -193,12 +241,22 @@ int CloseHost(int fd) {
 
 bool IsHostFile(const std::string& hostPath) {
   struct stat st;
-  return stat(hostPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return StatRetrying(hostPath, st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int ProbeHostFile(const std::string& hostPath, bool& isFile) {
+  isFile = false;
+  struct stat st;
+  int err = StatRetrying(hostPath, st);
+  if (err == ENOENT || err == ENOTDIR) return 0;
+  if (err != 0) return err;
+  isFile = !S_ISDIR(st.st_mode);
+  return 0;
 }
 
 bool SameHostFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+  return StatRetrying(a, sa) == 0 && StatRetrying(b, sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
 
@@ -214,13 +272,23 @@ int ReplacementFile::Create(const std::string& hostPath) {
   // Rename would replace a file without write bits, and root may write
   // anything, so the read-only rule is ours to keep.
   struct stat old;
-  bool replacing = stat(target.c_str(), &old) == 0;
-  if (!replacing && errno != ENOENT) return DosError(errno, FileOp::Create, target);
-  if (replacing && !S_ISREG(old.st_mode)) return AccessDenied;
-  if (replacing && (old.st_mode & AnyWriteBit) == 0) return AccessDenied;
+  int err = StatRetrying(target, old);
+  bool replacing = err == 0;
+  if (!replacing && err != ENOENT) return DosError(err, FileOp::Create, target);
+  if (replacing && S_ISDIR(old.st_mode)) return Refuse(AccessDenied, "a directory is in the way");
+  if (replacing && !S_ISREG(old.st_mode)) return Refuse(AccessDenied, "not a regular file");
+  if (replacing && (old.st_mode & AnyWriteBit) == 0) {
+    return Refuse(AccessDenied, "read-only (no write permission)");
+  }
 
-  std::string pattern = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
-  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  const bool scanCurrent = DirectoryScanCurrent(DirectoryOf(target));
+  const std::string base = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
+  std::string pattern;
+  int fd;
+  do {
+    pattern = base;  // a failed attempt may have changed the X's
+    fd = mkostemp(pattern.data(), O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) return DosError(errno, FileOp::Create, target);
   RecordPendingTemporary(pattern);
 
@@ -228,6 +296,7 @@ int ReplacementFile::Create(const std::string& hostPath) {
   target_ = target;
   temporary_ = pattern;
   replacing_ = replacing;
+  scanCurrent_ = scanCurrent;
   mode_ = replacing ? (old.st_mode & PermissionBits) : (NewFileMode & ~CurrentUmask());
   owner_ = old.st_uid;
   group_ = old.st_gid;
@@ -251,15 +320,21 @@ int ReplacementFile::Write(const unsigned char* data, std::size_t size) {
 
 int ReplacementFile::Commit() {
   int err = 0;
-  if (replacing_ && geteuid() == 0 && fchown(fd_, owner_, group_) != 0) err = errno;
-  if (err == 0 && fchmod(fd_, mode_) != 0) err = errno;
-  if (err == 0 && fsync(fd_) != 0) err = errno;
+  if (replacing_ && geteuid() == 0) {
+    while (fchown(fd_, owner_, group_) != 0 && (err = errno) == EINTR) err = 0;
+  }
+  if (err == 0) {
+    while (fchmod(fd_, mode_) != 0 && (err = errno) == EINTR) err = 0;
+  }
+  if (err == 0) err = FsyncRetrying(fd_);
   if (err == 0) {
     int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0 && errno != EINTR) err = errno;
   }
-  if (err == 0 && rename(temporary_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err == 0) {
+    while (rename(temporary_.c_str(), target_.c_str()) != 0 && (err = errno) == EINTR) err = 0;
+  }
   if (err != 0) {
     int error = DosError(err, FileOp::Close, target_);
     Discard();
@@ -267,6 +342,7 @@ int ReplacementFile::Commit() {
   }
   ForgetPendingTemporary();
   temporary_.clear();
+  if (scanCurrent_) AdoptOwnEntry(target_);
   SyncDirectory(DirectoryOf(target_));
   return 0;
 }

@@ -18,6 +18,11 @@ enum class FileOp : std::uint16_t { Open = 1, Create = 2, Read = 3, Write = 4, C
 // 160 write fault, 161 read fault, 162 general failure.
 int DosError(int err, FileOp op, const std::string& hostPath);
 
+// Why the last call of this layer that returned a DOS error failed: the
+// host's text for the errno (strerror), or the rule of ours that refused
+// ("read-only (no write permission)"). Empty before any failure.
+std::string LastFailureReason();
+
 // Opens an existing file for reading. Returns 0 and sets `fd`, or the DOS
 // error number; a directory is not a file (error 5).
 int OpenHostSource(const std::string& hostPath, int& fd);
@@ -31,6 +36,11 @@ int CloseHost(int fd);
 
 // True when `hostPath` exists and is not a directory (links followed).
 bool IsHostFile(const std::string& hostPath);
+
+// Asks whether `hostPath` is a file (it exists and is not a directory, links
+// followed). Returns 0 and sets `isFile`; "no such entry" and "not a
+// directory" on the way are a plain no. Any other failure: the errno.
+int ProbeHostFile(const std::string& hostPath, bool& isFile);
 
 // True when both paths exist and are the same file (links followed).
 bool SameHostFile(const std::string& a, const std::string& b);
@@ -69,8 +79,9 @@ class ReplacementFile {
   int fd_ = -1;
   std::string target_;
   std::string temporary_;
-  bool replacing_ = false;  // an old file stands at target_
-  mode_t mode_ = 0;         // permission bits the new file gets
+  bool replacing_ = false;    // an old file stands at target_
+  bool scanCurrent_ = false;  // the run's read of the directory was current
+  mode_t mode_ = 0;           // permission bits the new file gets
   uid_t owner_ = 0;
   gid_t group_ = 0;
 };

@@ -56,6 +56,15 @@ RunResult RunIn(const Program& p, const TempDir& dir, std::vector<std::string> a
   return RunProgram(run);
 }
 
+std::vector<std::string> TempDirEntriesOf(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string Padded(std::string text) {
   text.resize(Width, ' ');
   return text;
@@ -435,6 +444,9 @@ TEST(ConvertersTest, DestinationInAMissingDirectoryIsPathNotFound) {
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.output, Opening(*p) + "Runtime error 003 at 0002:0000." + CrLf);
+    // The current directory is gone, so its path cannot be shown.
+    EXPECT_EQ(r.errorOutput, std::string(p == &Ruxc ? "ruxc" : "ruxd") + ": " + p->destination +
+                                 " (" + p->destination + "): no such directory\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
   }
 }
@@ -470,6 +482,9 @@ TEST(ConvertersTest, FailedConsoleWriteStopsWithTheReport) {
                    nullptr};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 101);
+    // No file name to give: the line names the stream.
+    EXPECT_EQ(r.errorOutput, std::string(p == &Ruxc ? "ruxc" : "ruxd") +
+                                 ": standard output: No space left on device\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
   }
 }
@@ -575,6 +590,146 @@ TEST(ConvertersTest, EditingExampleComesBack) {
   ASSERT_EQ(d.exitCode, 0);
   EXPECT_EQ(d.output, NormalOutput(Ruxd));
   EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")), RecordLinesOf(sample));
+}
+
+// Every stop and refusal: standard output exactly as before, and one line
+// on standard error that names the file, its host path and the reason.
+struct ExplainedStop {
+  const char* what;
+  const Program* program;
+  std::vector<std::string> arguments;
+  std::function<void(const TempDir&)> setUp;
+  int exitCode;
+  std::string lastOutputLine;  // after the opening lines
+  std::string errorLine;       // "@" stands for the scratch directory
+};
+
+TEST(ConvertersTest, EveryStopExplainsItselfOnStandardError) {
+  const std::string tooLong(80, 'L');
+  const std::vector<ExplainedStop> cases = {
+      {"read-only destination",
+       &Ruxc,
+       {"SOURCE"},
+       [](const TempDir& dir) {
+         WriteFileBytes(dir / "PCBTEXT", "old");
+         chmod((dir / "PCBTEXT").c_str(), 0444);
+       },
+       5,
+       "Runtime error 005 at 0002:0000.",
+       "ruxc: PCBTEXT (@/PCBTEXT): read-only (no write permission)\n"},
+      {"directory in the way",
+       &Ruxd,
+       {"SOURCE"},
+       [](const TempDir& dir) { std::filesystem::create_directory(dir / "Pcbtext.txt"); },
+       5,
+       "Runtime error 005 at 0002:0000.",
+       "ruxd: PCBTEXT.TXT (@/Pcbtext.txt): a directory is in the way\n"},
+      {"drive not mapped",
+       &Ruxc,
+       {"C:\\BOARD\\PCBTEXT.TXT"},
+       nullptr,
+       2,
+       "Error: C:\\BOARD\\PCBTEXT.TXT not found on disk, aborting...",
+       "ruxc: C:\\BOARD\\PCBTEXT.TXT (/BOARD/PCBTEXT.TXT): not found (not on PATH either); "
+       "RUX_DRIVE_C is not set\n"},
+      {"not found",
+       &Ruxd,
+       {"missing.txt"},
+       nullptr,
+       2,
+       "Error: missing.txt not found on disk, aborting...",
+       "ruxd: missing.txt (@/missing.txt): not found (not on PATH either)\n"},
+      {"a source name that does not fit",
+       &Ruxc,
+       {tooLong},
+       [tooLong](const TempDir& dir) { WriteFileBytes(dir / tooLong, ListingOf({"x"})); },
+       2,
+       "Error: " + tooLong + " not found on disk, aborting...",
+       "ruxc: " + tooLong + " (@/" + tooLong +
+           "): name longer than 79 characters (not on PATH either)\n"},
+      {"the destination itself",
+       &Ruxd,
+       {"pcbtext.txt"},
+       [](const TempDir& dir) { WriteFileBytes(dir / "PCBTEXT.TXT", ListingOf({"x"})); },
+       1,
+       "Error: pcbtext.txt is the destination itself, aborting...",
+       "ruxd: pcbtext.txt (@/PCBTEXT.TXT): is the destination PCBTEXT.TXT itself; nothing "
+       "converted\n"},
+  };
+  for (const ExplainedStop& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir / "SOURCE", ListingOf({"new"}));
+    if (c.setUp) c.setUp(dir);
+    const auto before = dir.Entries();
+    RunResult r = RunIn(*c.program, dir, c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.output, Opening(*c.program) + c.lastOutputLine + CrLf);
+    std::string expected = c.errorLine;
+    if (std::size_t at = expected.find('@'); at != std::string::npos) {
+      expected.replace(at, 1, dir.path());
+    }
+    EXPECT_EQ(r.errorOutput, expected);
+    EXPECT_EQ(dir.Entries(), before);
+  }
+}
+
+// A directory that may be searched but not read (mode 0300), as an
+// unprivileged user: a name that differs in case from its file there cannot
+// be looked up, and that stops the run; it is never taken for a missing
+// file, neither by the source search (a same-named file along PATH must not
+// be used) nor for the destination (no second file beside the real one).
+TEST(ConvertersTest, AnUnreadableDirectoryStopsTheRunBeforeAnythingIsWritten) {
+  constexpr uid_t Nobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+  struct Case {
+    const Program* program;
+    const char* argument;
+    const char* fileInWork;  // the same file in another case
+    std::string output;
+    std::string errorLine;
+  };
+  const std::vector<Case> cases = {
+      {&Ruxc, "pcbtext.txt", "PcbText.Txt", "Runtime error 005 at 0001:0000.",
+       "ruxc: pcbtext.txt (@/WORK/pcbtext.txt): @/WORK: Permission denied\n"},
+      {&Ruxd, "SOURCE", "Pcbtext.txt", "Runtime error 005 at 0002:0000.",
+       "ruxd: PCBTEXT.TXT (@/WORK/PCBTEXT.TXT): @/WORK: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program->binary);
+    TempDir dir;
+    const std::string work = dir / "WORK";
+    std::filesystem::create_directory(work);
+    std::filesystem::create_directory(dir / "BIN");
+    WriteFileBytes(dir / "BIN/PCBTEXT.TXT", ListingOf({"the wrong one, along PATH"}));
+    WriteFileBytes(work + "/" + c.fileInWork, ListingOf({"the real one"}));
+    WriteFileBytes(work + "/SOURCE", RecordFile(NumberedRecords()));
+    if (root) {
+      for (const std::string& path :
+           {dir.path(), work, work + "/" + c.fileInWork, work + "/SOURCE"})
+        ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(chmod(work.c_str(), 0300), 0);
+    ProgramRun run{c.program->binary, {c.argument}, work, {"PATH=" + DosPathOf(dir / "BIN")},
+                   std::nullopt,      false,        0,    nullptr};
+    if (root) {
+      run.arguments = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", c.program->binary,
+                       c.argument};
+      run.binary = "/usr/bin/setpriv";
+    }
+    RunResult r = RunProgram(run);
+    ASSERT_EQ(chmod(work.c_str(), 0700), 0);
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_EQ(r.output, Opening(*c.program) + c.output + CrLf);
+    std::string expected = c.errorLine;
+    for (std::size_t at; (at = expected.find('@')) != std::string::npos;) {
+      expected.replace(at, 1, dir.path());
+    }
+    EXPECT_EQ(r.errorOutput, expected);
+    EXPECT_EQ(TempDirEntriesOf(work), (std::vector<std::string>{c.fileInWork, "SOURCE"}));
+    EXPECT_EQ(ReadFileBytes(work + "/" + c.fileInWork), ListingOf({"the real one"}));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,6 +52,15 @@ const std::string CrLf = "\r\n";
 
 std::string Report(int error, FileOp op, std::uint64_t block) {
   return RunErrorReport(error, op, block);
+}
+
+std::vector<std::string> TempDirEntries(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -133,6 +143,7 @@ TEST(FaultInjectionTest, ConverterWriteFailsAtEveryBlock) {
 
 struct ChildEnd {
   std::string output;
+  std::string errorOutput;
   int exitCode = -1;
   int signal = 0;
 };
@@ -141,11 +152,14 @@ ChildEnd RunInChild(const std::string& directory, std::optional<rlim_t> fileSize
                     const std::function<void()>& body) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const int errorFd = memfd_create("rux-stderr", MFD_CLOEXEC);
+  if (errorFd < 0) throw std::runtime_error("memfd_create failed");
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     close(fds[0]);
     dup2(fds[1], STDOUT_FILENO);
+    dup2(errorFd, STDERR_FILENO);
     if (chdir(directory.c_str()) != 0) _exit(127);
     if (fileSizeLimit) {
       struct rlimit limit = {*fileSizeLimit, *fileSizeLimit};
@@ -169,6 +183,14 @@ ChildEnd RunInChild(const std::string& directory, std::optional<rlim_t> fileSize
   }
   if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  lseek(errorFd, 0, SEEK_SET);
+  for (;;) {
+    const ssize_t got = read(errorFd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    end.errorOutput.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(errorFd);
   return end;
 }
 
@@ -466,39 +488,64 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
   WriteFileBytes(dir / "DATA.TXT", "upper");
   WriteFileBytes(dir / "Data.txt", "mixed");
   std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_directory(dir / "sub.dir");
+  WriteFileBytes(dir / "ro.txt", "read only");
+  chmod((dir / "ro.txt").c_str(), 0444);
   const std::string longName(79 - 4, 'L');  // "sub\" and 75 letters: 79 characters
   WriteFileBytes(dir / ("sub/" + longName), "long");
+  // The first 79 characters of a longer name must never stand for it.
+  WriteFileBytes(dir / ("sub/NEW" + longName.substr(3)), "cut");
   const std::string mapped = "RUX_DRIVE_M=" + dir.path();
   const std::string missing = "RUX_DRIVE_N=" + dir.path() + "/missing";
+  const std::string at = " (" + dir.path() + "/";
 
   struct Case {
     std::string name;
     bool create;         // create with "new", else open and read
     std::string output;  // what was read, or the report
     int exitCode;
-    std::string hostFile;  // the file that must hold "new" after a create
+    std::string hostFile;   // the file that must hold "new" after a create
+    std::string errorLine;  // standard error, "@" for the scratch directory
   };
   const std::vector<Case> cases = {
-      {"data.txt", false, "upper", 0, ""},  // two case matches: the first in byte order
-      {"Data.txt", false, "mixed", 0, ""},  // an exact match wins
-      {"data.txt", true, "", 0, "DATA.TXT"},
-      {"m:\\DATA.txt", false, "upper", 0, ""},
-      {"M:data.TXT", false, "upper", 0, ""},
-      {"sub\\\\..\\\\data.txt", false, "upper", 0, ""},  // empty components
-      {"sub\\" + longName + "IGNORED.TXT", false, "long", 0, ""},
-      {"sub\\NEW" + longName + "XYZ", true, "", 0, "sub/NEW" + longName.substr(3)},
-      {"...", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, ""},
-      {"sub\\....\\x", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, ""},
-      {"n:\\x.txt", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, ""},
-      {"n:x.txt", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, ""},
+      {"data.txt", false, "upper", 0, "", ""},  // two case matches: the first in byte order
+      {"Data.txt", false, "mixed", 0, "", ""},  // an exact match wins
+      {"data.txt", true, "", 0, "DATA.TXT", ""},
+      {"m:\\DATA.txt", false, "upper", 0, "", ""},
+      {"M:data.TXT", false, "upper", 0, "", ""},
+      {"sub\\\\..\\\\data.txt", false, "upper", 0, "", ""},  // empty components
+      {"sub\\" + longName, false, "long", 0, "", ""},
+      {"sub\\" + longName + "X", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, "",
+       "rux: sub\\" + longName + "X" + at + "sub/" + longName +
+           "X): name longer than 79 characters\n"},
+      {"sub\\n" + longName.substr(1), true, "", 0, "sub/n" + longName.substr(1), ""},
+      {"sub\\NEW" + longName.substr(2), true, Report(PathNotFound, FileOp::Create, 0), PathNotFound,
+       "",
+       "rux: sub\\NEW" + longName.substr(2) + at + "sub/NEW" + longName.substr(2) +
+           "): name longer than 79 characters\n"},
+      {"...", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, "",
+       "rux: ..." + at + "...): not a file name\n"},
+      {"sub\\....\\x", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, "",
+       "rux: sub\\....\\x" + at + "sub/..../x): not a file name\n"},
+      {"n:\\x.txt", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound, "",
+       "rux: n:\\x.txt" + at + "missing/x.txt): No such file or directory\n"},
+      {"n:x.txt", true, Report(PathNotFound, FileOp::Create, 0), PathNotFound, "",
+       "rux: n:x.txt" + at + "missing/x.txt): no such directory\n"},
       {"q:\\no-such-rux-directory\\x", false, Report(PathNotFound, FileOp::Open, 0), PathNotFound,
-       ""},
-      {"sub", false, Report(AccessDenied, FileOp::Open, 0), AccessDenied, ""},
-      {"sub.", true, Report(AccessDenied, FileOp::Create, 0), AccessDenied, ""},
+       "",
+       "rux: q:\\no-such-rux-directory\\x (/no-such-rux-directory/x): No such file or "
+       "directory; RUX_DRIVE_Q is not set\n"},
+      {"sub", false, Report(AccessDenied, FileOp::Open, 0), AccessDenied, "",
+       "rux: sub" + at + "sub): a directory, not a file\n"},
+      {"sub.", true, Report(AccessDenied, FileOp::Create, 0), AccessDenied, "",
+       "rux: sub." + at + "sub): a directory is in the way\n"},
+      {"RO.TXT", true, Report(AccessDenied, FileOp::Create, 0), AccessDenied, "",
+       "rux: RO.TXT" + at + "ro.txt): read-only (no write permission)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + (c.create ? " (create)" : " (open)"));
     const std::vector<std::string> before = dir.Entries();
+    const std::vector<std::string> subBefore = TempDirEntries(dir / "sub");
     const ChildEnd end = RunInChild(dir.path(), std::nullopt, [&] {
       putenv(const_cast<char*>(mapped.c_str()));
       putenv(const_cast<char*>(missing.c_str()));
@@ -522,12 +569,17 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
     });
     EXPECT_EQ(end.exitCode, c.exitCode);
     EXPECT_EQ(end.output, c.output);
+    EXPECT_EQ(end.errorOutput, c.errorLine);
     EXPECT_EQ(ReadFileBytes(dir / "DATA.TXT"), c.hostFile == "DATA.TXT" ? "new" : "upper");
     EXPECT_EQ(ReadFileBytes(dir / "Data.txt"), "mixed");
+    EXPECT_EQ(ReadFileBytes(dir / "ro.txt"), "read only");
     if (c.hostFile.empty()) {
       EXPECT_EQ(dir.Entries(), before);
+      EXPECT_EQ(TempDirEntries(dir / "sub"), subBefore);
+      EXPECT_EQ(ReadFileBytes(dir / ("sub/NEW" + longName.substr(3))), "cut");
     } else {
       EXPECT_EQ(ReadFileBytes(dir / c.hostFile), "new");
+      if (c.hostFile != "DATA.TXT") std::filesystem::remove(dir / c.hostFile);
     }
     WriteFileBytes(dir / "DATA.TXT", "upper");
   }

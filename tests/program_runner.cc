@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -41,7 +42,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // In the child after fork: only async-signal-safe calls until exec.
-[[noreturn]] void StartChild(const ProgramRun& run, int outputFd, char** argv, char** envp) {
+[[noreturn]] void StartChild(const ProgramRun& run, int outputFd, int errorFd, char** argv,
+                             char** envp) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -52,7 +54,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(ExecFailedCode);
   }
   int input = open("/dev/null", O_RDONLY);
-  if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0) {
+  if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0 ||
+      dup2(errorFd, STDERR_FILENO) < 0) {
     _exit(ExecFailedCode);
   }
   execve(argv[0], argv, envp);
@@ -114,10 +117,13 @@ RunResult RunProgram(const ProgramRun& run) {
   } else if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  // Standard error collects in a memory file, read once the child is gone.
+  const int errorFd = memfd_create("rux-stderr", MFD_CLOEXEC);
+  if (errorFd < 0) throw std::runtime_error("memfd_create failed");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   // dup2 onto standard output drops close-on-exec for that copy only.
-  if (pid == 0) StartChild(run, pipeFds[1], argv.data(), envp.data());
+  if (pid == 0) StartChild(run, pipeFds[1], errorFd, argv.data(), envp.data());
   close(pipeFds[1]);
 
   RunResult result;
@@ -144,6 +150,14 @@ RunResult RunProgram(const ProgramRun& run) {
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  lseek(errorFd, 0, SEEK_SET);
+  for (;;) {
+    ssize_t got = read(errorFd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    result.errorOutput.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(errorFd);
   return result;
 }
 

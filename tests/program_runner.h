@@ -48,9 +48,10 @@ struct ProgramRun {
 };
 
 struct RunResult {
-  std::string output;  // every byte of standard output
-  int exitCode = -1;   // when the child exited
-  int signal = 0;      // when a signal ended it
+  std::string output;       // every byte of standard output
+  std::string errorOutput;  // every byte of standard error
+  int exitCode = -1;        // when the child exited
+  int signal = 0;           // when a signal ended it
 };
 
 // Runs the program to its end with standard input on /dev/null.
