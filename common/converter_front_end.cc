@@ -15,12 +15,9 @@ namespace rux {
 
 namespace {
 
-constexpr unsigned char LastSeparatorCode = 32;
 constexpr char PathEntrySeparator = ';';
 constexpr char DirectorySeparator = '\\';
 constexpr char DriveMark = ':';
-
-bool SeparatesArguments(char c) { return static_cast<unsigned char>(c) <= LastSeparatorCode; }
 
 // The entry joined with the argument: a "\" between them unless the entry
 // already ends in a drive mark or a backslash.
@@ -63,20 +60,6 @@ CandidateResult HostFileAt(const std::string& candidate) {
   }
   if (isFile) result.hostPath = mapped.hostPath;
   return result;
-}
-
-std::optional<std::string> FirstArgument(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail.push_back(' ');
-    tail.append(argv[i]);
-  }
-  std::size_t start = 0;
-  while (start < tail.size() && SeparatesArguments(tail[start])) ++start;
-  if (start == tail.size()) return std::nullopt;
-  std::size_t end = start;
-  while (end < tail.size() && !SeparatesArguments(tail[end])) ++end;
-  return tail.substr(start, end - start);
 }
 
 std::string PathListFromEnvironment() {
@@ -129,21 +112,25 @@ std::string SameFileLine(std::string_view argument) {
   return "Error: " + std::string(argument) + " is the destination itself, aborting...";
 }
 
-FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine, int argc,
-                              char** argv) {
+std::string WrongKindLine(std::string_view argument, std::string_view kind) {
+  return "Error: " + std::string(argument) + " is " + std::string(kind) + ", aborting...";
+}
+
+FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
+                              const std::vector<std::string>& arguments) {
   WriteOutLine("");
   WriteOutLine(titleLine);
   WriteOutLine(CreditsLine);
   WriteOutLine("");
-  std::optional<std::string> argument = FirstArgument(argc, argv);
-  if (!argument) {
+  if (arguments.empty()) {
     WriteOutLine(usageLine);
     EndConverter(EXIT_SUCCESS);
   }
-  ExpectDosName(*argument);
+  const std::string& argument = arguments.front();
+  ExpectDosName(argument);
   const std::string pathList = PathListFromEnvironment();
   std::optional<SearchFailure> failure;
-  std::optional<FoundSource> found = FindSource(*argument, pathList, HostFileAt, &failure);
+  std::optional<FoundSource> found = FindSource(argument, pathList, HostFileAt, &failure);
   if (failure && failure->decisive) {
     const CandidateResult& result = failure->result;
     StopWithRunError(DosError(result.error, FileOp::Open, result.failedAt), FileOp::Open, 0,
@@ -151,10 +138,10 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
                       WithDriveNote(FailureReason(*failure), failure->candidate)});
   }
   if (!found) {
-    WriteOutLine(NotFoundLine(*argument));
+    WriteOutLine(NotFoundLine(argument));
     FlushOut();
-    DiagnoseName(*argument, MapDosName(*argument).hostPath,
-                 NotFoundReason(*argument, pathList, failure));
+    DiagnoseName(argument, MapDosName(argument).hostPath,
+                 NotFoundReason(argument, pathList, failure));
     EndConverter(ExitNotFound);
   }
   return *found;
@@ -184,6 +171,13 @@ MappedName RefuseSourceAsDestination(const FoundSource& source, std::string_view
   FlushOut();
   DiagnoseName(source.argument, source.hostPath,
                "is the destination " + std::string(destination) + " itself; nothing converted");
+  EndConverter(ExitRefused);
+}
+
+void RefuseWrongKind(const FoundSource& source, std::string_view kind) {
+  WriteOutLine(WrongKindLine(source.argument, kind));
+  FlushOut();
+  DiagnoseName(source.argument, source.hostPath, kind);
   EndConverter(ExitRefused);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_name.h"
 
@@ -19,12 +20,12 @@ inline constexpr std::string_view PassOneMessage = "Pass 1 ... ";
 inline constexpr std::string_view PassTwoLine = "Pass 2 ...";
 
 // Exit codes of the converters besides 0 and the run-time error numbers.
-inline constexpr int ExitRefused = 1;   // the source is the destination itself
+inline constexpr int ExitRefused = 1;   // the source is the destination or of the wrong kind
 inline constexpr int ExitNotFound = 2;  // nothing was converted
 
 // The source that the front end hands to its converter.
 struct FoundSource {
-  std::string argument;  // the first argument, exactly as typed
+  std::string argument;  // the first argument as the command line read it
   std::string hostPath;  // the host path of the file that was found
 };
 
@@ -54,10 +55,6 @@ struct SearchFailure {
   bool decisive = false;
 };
 
-// The first argument of the command tail (argv[1..] joined by one space),
-// where every character of code 32 or less separates arguments.
-std::optional<std::string> FirstArgument(int argc, char** argv);
-
 // The value of PATH cut to the capacity of a text; empty when unset.
 std::string PathListFromEnvironment();
 
@@ -74,12 +71,15 @@ std::optional<FoundSource> FindSource(std::string_view argument, std::string_vie
 // (exit 0) when there is no argument, or with the not-found line (exit 2)
 // when FindSource finds nothing, or with the run-time error of a decisive
 // search failure; otherwise returns the source. The not-found and the error
-// also give a line on standard error.
-FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine, int argc,
-                              char** argv);
+// also give a line on standard error. The first argument is the source
+// name, blanks and all; further ones are ignored.
+FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
+                              const std::vector<std::string>& arguments);
 
 std::string NotFoundLine(std::string_view argument);
 std::string SameFileLine(std::string_view argument);
+// "Error: <argument> is <kind>, aborting...".
+std::string WrongKindLine(std::string_view argument, std::string_view kind);
 
 // The standard-error text after "<argument> (<host path>): " for a source
 // that was not found.
@@ -92,5 +92,10 @@ std::string NotFoundReason(std::string_view argument, std::string_view pathList,
 // destination whose lookup fails stops the run with that error, before
 // anything is created. Returns the mapped destination, for Create.
 MappedName RefuseSourceAsDestination(const FoundSource& source, std::string_view destination);
+
+// Ends the program with the wrong-kind line on standard output, the same
+// reason on standard error, and exit 1: `kind` says what the source is and
+// what it should be ("a listing, not a record file").
+[[noreturn]] void RefuseWrongKind(const FoundSource& source, std::string_view kind);
 
 }  // namespace rux

@@ -140,6 +140,24 @@ std::string_view SourceFile::Window() {
   return {reinterpret_cast<const char*>(buffer_) + position_, length_ - position_};
 }
 
+std::string_view SourceFile::Lookahead(std::size_t count) {
+  count = std::min(count, FileBufferSize);
+  // Short reads are topped up in the one buffer, the unread bytes moved first.
+  std::memmove(buffer_, buffer_ + position_, length_ - position_);
+  length_ -= position_;
+  position_ = 0;
+  while (length_ < count && !atEnd_) {
+    std::size_t got = 0;
+    if (int error = ReadHost(fd_, buffer_ + length_, FileBufferSize - length_, got)) {
+      StopWithRunError(error, FileOp::Read, blocksRead_);
+    }
+    length_ += got;
+    if (got > 0) ++blocksRead_;
+    atEnd_ = got == 0;
+  }
+  return {reinterpret_cast<const char*>(buffer_), std::min(count, length_)};
+}
+
 void SourceFile::Consume(std::size_t count) { position_ += std::min(count, length_ - position_); }
 
 // An unclosed destination leaves the old file: file_ removes its temporary.

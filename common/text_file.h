@@ -43,6 +43,9 @@ class SourceFile : public ByteSource {
   void Close();
 
   std::string_view Window() override;  // stops on a read error
+  // The next `count` bytes (at most FileBufferSize) without consuming them:
+  // fewer only at the physical end. Stops on a read error.
+  std::string_view Lookahead(std::size_t count);
   void Consume(std::size_t count) override;
 
  private:

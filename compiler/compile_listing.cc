@@ -4,17 +4,55 @@
 
 #include "common/converter_output.h"
 #include "common/line_rules.h"
+#include "common/listing_kind.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
 #include "compiler/ruxc_texts.h"
 
 namespace rux {
 
+std::size_t CountLinesLeft(ByteSource& source) {
+  std::size_t lines = 0;
+  bool inLine = false;   // bytes of a line not yet ended
+  bool afterCr = false;  // an LF here completes the CR LF just counted
+  for (std::string_view window = source.Window(); !window.empty(); window = source.Window()) {
+    std::size_t used = 0;
+    for (char c : window) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte == CtrlZ) {
+        source.Consume(used);
+        return lines + (inLine ? 1 : 0);
+      }
+      ++used;
+      if (byte == CR) {
+        ++lines;
+        inLine = false;
+        afterCr = true;
+      } else if (byte == LF && afterCr) {
+        afterCr = false;
+      } else {
+        inLine = true;
+        afterCr = false;
+      }
+    }
+    source.Consume(used);
+  }
+  return lines + (inLine ? 1 : 0);
+}
+
+std::string LinesLeftWarningLine(std::size_t lines) {
+  return "Warning: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + " after line " +
+         std::to_string(HeaderLines + RecordCount) + " not read";
+}
+
 void CompileListing(const FoundSource& source) {
   const MappedName destination = RefuseSourceAsDestination(source, ruxc::DestinationName);
   // The source opens first, so one that cannot be read leaves "PCBTEXT" alone.
   SourceFile listing;
   listing.OpenHost(source.hostPath, source.argument);
+  if (LooksLikeRecordFile(listing.Lookahead(ListingProbeSize))) {
+    RefuseWrongKind(source, ruxc::WrongKind);
+  }
   DestinationFile records;
   records.Create(destination);
 
@@ -23,11 +61,15 @@ void CompileListing(const FoundSource& source) {
   for (std::size_t record = 0; record < RecordCount; ++record) {
     WriteRecord(records, ReadLineCapped(listing, TextWidth));
   }
+  const std::size_t linesLeft = CountLinesLeft(listing);
   WriteOutLine("");
   WriteOutLine("");
   WriteOutLine(PassTwoLine);
+  if (linesLeft > 0) WriteOutLine(LinesLeftWarningLine(linesLeft));
 
   listing.Close();
+  // A console that is gone fails here, before the old record file is replaced.
+  FlushOut();
   records.Close();
 }
 

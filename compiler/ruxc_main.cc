@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/command_line.h"
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
 #include "common/diagnostic.h"
@@ -13,11 +14,12 @@
 int main(int argc, char** argv) {
   rux::SetProgramName("ruxc");
   rux::ExpectDosName(rux::ruxc::DestinationName);
-  rux::AnswerHostOptions(argc, argv, {"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary});
+  const rux::ProgramHelp help{"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, {}, help);
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =
-      rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, argc, argv);
+      rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, line.arguments);
   rux::CompileListing(source);
   rux::EndConverter(EXIT_SUCCESS);
 }

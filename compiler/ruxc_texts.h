@@ -14,4 +14,7 @@ inline constexpr std::string_view HelpSummary =
 // Always written in the current directory, wherever the listing lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT";
 
+// What a refused source is, for the refusal line and the standard-error line.
+inline constexpr std::string_view WrongKind = "a record file, not a listing";
+
 }  // namespace rux::ruxc

@@ -143,7 +143,7 @@ TEST(FaultInjectionTest, ConverterWriteFailsAtEveryBlock) {
 
 struct ChildEnd {
   std::string output;
-  std::string errorOutput;
+  std::string errors;
   int exitCode = -1;
   int signal = 0;
 };
@@ -188,7 +188,7 @@ ChildEnd RunInChild(const std::string& directory, std::optional<rlim_t> fileSize
     const ssize_t got = read(errorFd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    end.errorOutput.append(chunk, static_cast<std::size_t>(got));
+    end.errors.append(chunk, static_cast<std::size_t>(got));
   }
   close(errorFd);
   return end;
@@ -345,7 +345,7 @@ TEST(FaultInjectionTest, StopSignalsAtVariedMoments) {
     std::size_t recordsFed;  // whole records (or record lines) in the FIFO
   };
   const Moment moments[] = {
-      {"nothing read", 0}, {"300 records", 300}, {"all but the last byte", 748}};
+      {"the first block read", 0}, {"300 records", 300}, {"all but the last byte", 748}};
   struct Stop {
     int signal;
     int exitCode;    // when it exits
@@ -359,8 +359,10 @@ TEST(FaultInjectionTest, StopSignalsAtVariedMoments) {
       for (const Stop& s : stops) {
         SCOPED_TRACE(std::string(c.binary) + ", " + m.name + ", signal " +
                      std::to_string(s.signal));
-        // Bytes fed: the header and m.recordsFed records, less the very last byte.
-        std::size_t fed = 0;
+        // Bytes fed: the header and m.recordsFed records, less the very last
+        // byte; at least the first block, from which the kind of source is told
+        // before the destination is created.
+        std::size_t fed = BlockSize;
         if (m.recordsFed == 748) {
           fed = c.source.size() - 1;
         } else if (m.recordsFed > 0) {
@@ -569,7 +571,7 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
     });
     EXPECT_EQ(end.exitCode, c.exitCode);
     EXPECT_EQ(end.output, c.output);
-    EXPECT_EQ(end.errorOutput, c.errorLine);
+    EXPECT_EQ(end.errors, c.errorLine);
     EXPECT_EQ(ReadFileBytes(dir / "DATA.TXT"), c.hostFile == "DATA.TXT" ? "new" : "upper");
     EXPECT_EQ(ReadFileBytes(dir / "Data.txt"), "mixed");
     EXPECT_EQ(ReadFileBytes(dir / "ro.txt"), "read only");
