@@ -81,7 +81,7 @@ void DestinationFile::Create(std::string_view dosName) {
   blocksWritten_ = 0;
 }
 
-void DestinationFile::Put(std::string_view bytes) {
+void DestinationFile::PutAcrossFlush(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
     std::memcpy(buffer_ + length_, bytes.data(), take);
