@@ -32,7 +32,7 @@ void WriteListingHeader(DestinationFile& listing) {
 
 RecordText ReadRecordFrame(ByteSource& source) {
   ReadRawByte(source);  // the attribute goes nowhere
-  RecordText record{ReadTextField(source, TextWidth), std::nullopt};
+  RecordText record{ReadTextField(source, TextWidth).view(), std::nullopt};
   for (std::size_t left = TextWidth - record.text.size(); left > 0; --left) {
     int byte = source.Peek();
     if (byte < 0) break;

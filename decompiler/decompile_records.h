@@ -6,12 +6,14 @@
 
 #include "common/byte_source.h"
 #include "common/converter_front_end.h"
+#include "common/fixed_text.h"
+#include "common/record_format.h"
 
 namespace rux {
 
 // One record as read from its own frame of RecordSize bytes.
 struct RecordText {
-  std::string text;                    // up to the first CR or Ctrl-Z
+  FixedText<TextWidth> text;           // up to the first CR or Ctrl-Z
   std::optional<unsigned char> cutBy;  // the CR or Ctrl-Z that ended it early
 };
 
