@@ -53,17 +53,23 @@ bool HoldsUtf8(std::string_view line, bool filledCap) {
 
 }  // namespace
 
-std::string_view ListingReader::ReplaySource::Window() {
-  if (heldStart_ < heldEnd_) return std::string_view(held_ + heldStart_, heldEnd_ - heldStart_);
-  return inner_.Window();
+ListingReader::ReplaySource::~ReplaySource() {
+  if (innerStart_ != nullptr) inner_.Consume(static_cast<std::size_t>(WindowStart() - innerStart_));
 }
 
-void ListingReader::ReplaySource::Consume(std::size_t count) {
-  if (heldStart_ < heldEnd_) {
-    heldStart_ += std::min(count, heldEnd_ - heldStart_);
+void ListingReader::ReplaySource::Load() {
+  // Called only once the shown window has been consumed whole.
+  if (innerStart_ != nullptr) inner_.Consume(innerSize_);
+  innerStart_ = nullptr;
+  if (heldCount_ > 0 && !heldShown_) {
+    heldShown_ = true;
+    SetWindow(held_, held_ + heldCount_);
     return;
   }
-  inner_.Consume(count);
+  const std::string_view window = inner_.Window();
+  innerStart_ = window.data();
+  innerSize_ = window.size();
+  SetWindow(window.data(), window.data() + window.size());
 }
 
 ListingReader::ListingReader(ByteSource& source, bool forceUtf8) : source_(source) {
@@ -84,22 +90,23 @@ ListingReader::ListingReader(ByteSource& source, bool forceUtf8) : source_(sourc
   if (encoding_ == ListingEncoding::Utf8) lines_ = LineEnds::Any;
 }
 
-std::string ListingReader::ReadLine(std::size_t cap) {
+FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
   problem_.reset();
   ++lineNumber_;
   if (encoding_ == ListingEncoding::Utf8) return ReadUtf8(cap);
-  std::string line = lines_ == LineEnds::CrRules ? ReadLineCapped(source_, cap) : ReadRaw(cap);
+  const FixedText<TextCapacity> line =
+      lines_ == LineEnds::CrRules ? ReadLineCapped(source_, cap) : ReadRaw(cap);
   if (!firstUtf8Line_ && HoldsUtf8(line, line.size() == cap)) firstUtf8Line_ = lineNumber_;
   return line;
 }
 
-std::string ListingReader::ReadRaw(std::size_t cap) {
-  std::string text;
+FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
+  FixedText<TextCapacity> text;
   while (text.size() < cap) {
     const std::string_view window = source_.Window().substr(0, cap - text.size());
     if (window.empty()) break;
     const std::size_t run = FindStop(window);
-    text.append(window.substr(0, run));
+    text.Append(window.substr(0, run));
     source_.Consume(run);
     if (run < window.size()) break;
   }
@@ -112,14 +119,14 @@ std::string ListingReader::ReadRaw(std::size_t cap) {
   return text;
 }
 
-std::string ListingReader::ReadUtf8(std::size_t cap) {
-  std::string text;
+FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
+  FixedText<TextCapacity> text;
   while (text.size() < cap) {
     const int lead = source_.Peek();
     if (lead < 0 || IsStop(static_cast<char>(lead))) break;
     source_.Skip();
     if (lead < 0x80) {
-      text.push_back(static_cast<char>(lead));  // ASCII controls such as TAB too
+      text.Append(static_cast<char>(lead));  // ASCII controls such as TAB too
       continue;
     }
     const auto leadByte = static_cast<unsigned char>(lead);
@@ -141,15 +148,15 @@ std::string ListingReader::ReadUtf8(std::size_t cap) {
       // Every byte of a broken sequence is a "?" of its own.
       for (std::size_t k = 0; k < taken && text.size() < cap; ++k) {
         NoteProblem(text.size() + 1, true, leadByte);
-        text.push_back(Unmapped);
+        text.Append(Unmapped);
       }
       continue;
     }
     if (std::optional<std::uint8_t> byte = UnicodeToCp437(ch)) {
-      text.push_back(static_cast<char>(*byte));
+      text.Append(static_cast<char>(*byte));
     } else {
       NoteProblem(text.size() + 1, false, ch);
-      text.push_back(Unmapped);
+      text.Append(Unmapped);
     }
   }
   ConsumeLineEnd(SkipToStop());

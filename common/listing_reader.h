@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/byte_source.h"
+#include "common/fixed_text.h"
+#include "common/record_format.h"
 
 namespace rux {
 
@@ -39,11 +41,12 @@ class ListingReader {
   ListingReader(const ListingReader&) = delete;
   ListingReader& operator=(const ListingReader&) = delete;
 
-  // The next line as code page 437 bytes, at most `cap` characters; the rest
+  // The next line as code page 437 bytes, at most `cap` characters (at most
+  // TextCapacity); the rest
   // of the line is skipped through its line end. A character code page 437
   // lacks, and a byte that is not UTF-8, come out as "?". At the end of the
   // text (physical end or Ctrl-Z) the result is empty.
-  std::string ReadLine(std::size_t cap);
+  FixedText<TextCapacity> ReadLine(std::size_t cap);
 
   ListingEncoding Encoding() const { return encoding_; }
   // True once a raw listing's first line-end byte has turned out to be an LF.
@@ -55,20 +58,26 @@ class ListingReader {
   std::optional<std::size_t> FirstUtf8Line() const { return firstUtf8Line_; }
 
  private:
-  // Replays the bytes that were taken while looking for the byte order mark.
+  // Shows first the bytes that were taken while looking for the byte order
+  // mark, then the source's own windows; what was consumed of the last one
+  // is handed back to the source at the end.
   class ReplaySource : public ByteSource {
    public:
     explicit ReplaySource(ByteSource& inner) : inner_(inner) {}
-    std::string_view Window() override;
-    void Consume(std::size_t count) override;
-    void Hold(char byte) { held_[heldEnd_++] = byte; }
-    void Drop() { heldStart_ = heldEnd_ = 0; }
+    ReplaySource(const ReplaySource&) = delete;
+    ReplaySource& operator=(const ReplaySource&) = delete;
+    ~ReplaySource() override;
+    void Hold(char byte) { held_[heldCount_++] = byte; }
+    void Drop() { heldCount_ = 0; }
 
    private:
+    void Load() override;
     ByteSource& inner_;
     char held_[3] = {};
-    std::size_t heldStart_ = 0;
-    std::size_t heldEnd_ = 0;
+    std::size_t heldCount_ = 0;
+    bool heldShown_ = false;
+    const char* innerStart_ = nullptr;  // the source's window shown, if any
+    std::size_t innerSize_ = 0;
   };
 
   enum class LineEnds {
@@ -77,8 +86,8 @@ class ListingReader {
     Any,        // CR LF, LF and CR
   };
 
-  std::string ReadRaw(std::size_t cap);
-  std::string ReadUtf8(std::size_t cap);
+  FixedText<TextCapacity> ReadRaw(std::size_t cap);
+  FixedText<TextCapacity> ReadUtf8(std::size_t cap);
   // Consumes bytes up to a CR, LF or Ctrl-Z and reports which, or -1 at
   // the physical end; nothing of the stop byte is consumed.
   int SkipToStop();

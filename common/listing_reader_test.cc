@@ -19,18 +19,16 @@ class StringSource : public ByteSource {
  public:
   StringSource(std::string bytes, std::size_t loadSize)
       : bytes_(std::move(bytes)), loadSize_(loadSize) {}
-  std::string_view Window() override {
-    const std::size_t loadEnd = (position_ / loadSize_ + 1) * loadSize_;
-    return std::string_view(bytes_).substr(position_, loadEnd - position_);
-  }
-  void Consume(std::size_t count) override {
-    position_ = std::min(position_ + count, bytes_.size());
-  }
 
  private:
+  void Load() override {
+    const std::size_t start = loaded_;
+    loaded_ = std::min(start + loadSize_, bytes_.size());
+    SetWindow(bytes_.data() + start, bytes_.data() + loaded_);
+  }
   std::string bytes_;
   std::size_t loadSize_;
-  std::size_t position_ = 0;
+  std::size_t loaded_ = 0;
 };
 
 // Boundaries inside the byte order mark, inside CR LF, inside multi-byte
@@ -200,7 +198,7 @@ TEST_P(ListingReaderTest, ReadsLines) {
     std::vector<Problem> problems;
     for (std::size_t i = 0; i <= c.lines.size(); ++i) {
       const std::string expected = i < c.lines.size() ? c.lines[i] : "";
-      EXPECT_EQ(reader.ReadLine(c.cap), expected) << "line " << i + 1;
+      EXPECT_EQ(reader.ReadLine(c.cap).view(), expected) << "line " << i + 1;
       if (const auto& p = reader.LastLineProblem()) {
         problems.push_back({p->line, p->column, p->brokenByte, p->value, p->more});
       }
@@ -237,8 +235,22 @@ TEST(ListingReaderRules, CrFirstMatchesTheReadingRules) {
       StringSource read(input, 1);
       ListingReader reader(read, false);
       for (int line = 0; line < 12; ++line)
-        EXPECT_EQ(reader.ReadLine(cap), ReadLineCapped(model, cap)) << "line " << line + 1;
+        EXPECT_EQ(reader.ReadLine(cap).view(), ReadLineCapped(model, cap).view())
+            << "line " << line + 1;
       EXPECT_FALSE(reader.LfLineEnds());
+    }
+  }
+}
+
+// A reader used for one line leaves the source right after that line.
+TEST(ListingReaderRules, HandsBackWhatItConsumed) {
+  const std::pair<std::string, int> cases[] = {
+      {"ab\r\ncd", 'c'}, {"\xEF\xBBx\ny", 'y'}, {Bom + "a\nb", 'b'}, {"abc", -1}};
+  for (const auto& [input, next] : cases) {
+    for (std::size_t loadSize : LoadSizes) {
+      StringSource source(input, loadSize);
+      { ListingReader(source, false).ReadLine(TextWidth); }
+      EXPECT_EQ(source.Peek(), next) << testing::PrintToString(input) << " load " << loadSize;
     }
   }
 }
