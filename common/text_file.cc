@@ -111,8 +111,7 @@ void SourceFile::StopWithOpenError(int error) const {
 
 void SourceFile::Reset(int fd) {
   fd_ = fd;
-  length_ = 0;
-  position_ = 0;
+  SetWindow(buffer_, buffer_);
   blocksRead_ = 0;
   atEnd_ = false;
 }
@@ -123,42 +122,37 @@ void SourceFile::Close() {
   if (int error = CloseHost(fd)) Stop(error, FileOp::Close, blocksRead_);
 }
 
-void SourceFile::Fill() {
-  std::size_t got = 0;
-  if (int error = ReadHost(fd_, buffer_, FileBufferSize, got))
-    Stop(error, FileOp::Read, blocksRead_);
-  length_ = got;
-  position_ = 0;
-  if (got > 0) ++blocksRead_;
+void SourceFile::Load() {
   // The physical end stays the end: reading past it goes on without asking
   // the file again.
+  if (atEnd_) return;
+  std::size_t got = 0;
+  if (int error = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_), FileBufferSize, got))
+    Stop(error, FileOp::Read, blocksRead_);
+  SetWindow(buffer_, buffer_ + got);
+  if (got > 0) ++blocksRead_;
   atEnd_ = got == 0;
-}
-
-std::string_view SourceFile::Window() {
-  if (position_ == length_ && !atEnd_) Fill();
-  return {reinterpret_cast<const char*>(buffer_) + position_, length_ - position_};
 }
 
 std::string_view SourceFile::Lookahead(std::size_t count) {
   count = std::min(count, FileBufferSize);
+  const std::string_view window = Window();
+  if (window.size() >= count || atEnd_) return window.substr(0, count);
   // Short reads are topped up in the one buffer, the unread bytes moved first.
-  std::memmove(buffer_, buffer_ + position_, length_ - position_);
-  length_ -= position_;
-  position_ = 0;
-  while (length_ < count && !atEnd_) {
+  std::size_t length = window.size();
+  std::memmove(buffer_, window.data(), length);
+  while (length < count && !atEnd_) {
     std::size_t got = 0;
-    if (int error = ReadHost(fd_, buffer_ + length_, FileBufferSize - length_, got)) {
-      StopWithRunError(error, FileOp::Read, blocksRead_);
-    }
-    length_ += got;
+    if (int error = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_) + length,
+                             FileBufferSize - length, got))
+      Stop(error, FileOp::Read, blocksRead_);
+    length += got;
     if (got > 0) ++blocksRead_;
     atEnd_ = got == 0;
   }
-  return {reinterpret_cast<const char*>(buffer_), std::min(count, length_)};
+  SetWindow(buffer_, buffer_ + length);
+  return {buffer_, std::min(count, length)};
 }
-
-void SourceFile::Consume(std::size_t count) { position_ += std::min(count, length_ - position_); }
 
 // An unclosed destination leaves the old file: file_ removes its temporary.
 DestinationFile::~DestinationFile() = default;
@@ -184,11 +178,36 @@ void DestinationFile::Create(const MappedName& mapped) {
 }
 
 void DestinationFile::Put(std::string_view bytes) {
+  // Most puts fit in what is left of the buffer: one copy, no loop.
+  if (bytes.size() < FileBufferSize - length_) {
+    std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+    length_ += bytes.size();
+    return;
+  }
   while (!bytes.empty()) {
     std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
     std::memcpy(buffer_ + length_, bytes.data(), take);
     length_ += take;
     bytes.remove_prefix(take);
+    if (length_ == FileBufferSize) Flush();
+  }
+}
+
+void DestinationFile::PutFitted(std::string_view bytes, std::size_t width, char fill) {
+  bytes = bytes.substr(0, width);
+  if (width < FileBufferSize - length_) {
+    // The common case: the whole field fits in the buffer as it stands.
+    std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+    std::memset(buffer_ + length_ + bytes.size(), fill, width - bytes.size());
+    length_ += width;
+    return;
+  }
+  Put(bytes);
+  for (std::size_t left = width - bytes.size(); left > 0;) {
+    const std::size_t take = std::min(left, FileBufferSize - length_);
+    std::memset(buffer_ + length_, fill, take);
+    length_ += take;
+    left -= take;
     if (length_ == FileBufferSize) Flush();
   }
 }

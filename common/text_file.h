@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,23 +43,19 @@ class SourceFile : public ByteSource {
   // Closes the source; stops on failure.
   void Close();
 
-  std::string_view Window() override;  // stops on a read error
   // The next `count` bytes (at most FileBufferSize) without consuming them:
   // fewer only at the physical end. Stops on a read error.
   std::string_view Lookahead(std::size_t count);
-  void Consume(std::size_t count) override;
 
  private:
-  void Fill();
+  void Load() override;  // stops on a read error
   void Reset(int fd);
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   int fd_ = -1;
   std::string name_;
   std::string hostPath_;
   std::string failure_;  // the reason of a TryOpen that failed
-  unsigned char buffer_[FileBufferSize] = {};
-  std::size_t length_ = 0;
-  std::size_t position_ = 0;
+  char buffer_[FileBufferSize] = {};
   std::uint64_t blocksRead_ = 0;
   bool atEnd_ = false;
 };
@@ -78,6 +75,12 @@ class DestinationFile {
   void Create(const MappedName& mapped);
   // Appends bytes; the buffer goes out each time it is full. Stops on failure.
   void Put(std::string_view bytes);
+  void PutByte(char byte) {
+    buffer_[length_++] = static_cast<unsigned char>(byte);
+    if (length_ == FileBufferSize) Flush();
+  }
+  // Appends `bytes` cut or padded with `fill` to exactly `width` bytes.
+  void PutFitted(std::string_view bytes, std::size_t width, char fill);
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
 

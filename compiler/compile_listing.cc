@@ -1,17 +1,19 @@
 #include "compiler/compile_listing.h"
 
 #include <string>
+#include <vector>
 
 #include "common/converter_output.h"
 #include "common/line_rules.h"
 #include "common/listing_kind.h"
+#include "common/listing_reader.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
 #include "compiler/ruxc_texts.h"
 
 namespace rux {
 
-std::size_t CountLinesLeft(ByteSource& source) {
+std::size_t CountLinesLeft(ByteSource& source, bool anyLineEnds) {
   std::size_t lines = 0;
   bool inLine = false;   // bytes of a line not yet ended
   bool afterCr = false;  // an LF here completes the CR LF just counted
@@ -30,6 +32,9 @@ std::size_t CountLinesLeft(ByteSource& source) {
         afterCr = true;
       } else if (byte == LF && afterCr) {
         afterCr = false;
+      } else if (byte == LF && anyLineEnds) {
+        ++lines;
+        inLine = false;
       } else {
         inLine = true;
         afterCr = false;
@@ -45,7 +50,7 @@ std::string LinesLeftWarningLine(std::size_t lines) {
          std::to_string(HeaderLines + RecordCount) + " not read";
 }
 
-void CompileListing(const FoundSource& source) {
+void CompileListing(const FoundSource& source, bool forceUtf8) {
   const MappedName destination = RefuseSourceAsDestination(source, ruxc::DestinationName);
   // The source opens first, so one that cannot be read leaves "PCBTEXT" alone.
   SourceFile listing;
@@ -56,15 +61,31 @@ void CompileListing(const FoundSource& source) {
   DestinationFile records;
   records.Create(destination);
 
-  for (std::size_t line = 0; line < HeaderLines; ++line) ReadLineCapped(listing, TextWidth);
-  WriteOut(PassOneMessage);
-  for (std::size_t record = 0; record < RecordCount; ++record) {
-    WriteRecord(records, ReadLineCapped(listing, TextWidth));
+  std::vector<LineProblem> problems;
+  bool lfLineEnds = false;
+  bool anyLineEnds = false;
+  std::optional<std::size_t> firstUtf8Line;
+  {
+    ListingReader reader(listing, forceUtf8);
+    for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
+    WriteOut(PassOneMessage);
+    for (std::size_t record = 0; record < RecordCount; ++record) {
+      WriteRecord(records, reader.ReadLine(TextWidth));
+      // The header is skipped unread, so only record lines can lose anything.
+      if (reader.LastLineProblem()) problems.push_back(*reader.LastLineProblem());
+    }
+    lfLineEnds = reader.LfLineEnds();
+    anyLineEnds = lfLineEnds || reader.Encoding() == ListingEncoding::Utf8;
+    firstUtf8Line = reader.FirstUtf8Line();
   }
-  const std::size_t linesLeft = CountLinesLeft(listing);
+  // The reader has handed the source back right after the last record line.
+  const std::size_t linesLeft = CountLinesLeft(listing, anyLineEnds);
   WriteOutLine("");
   WriteOutLine("");
   WriteOutLine(PassTwoLine);
+  if (lfLineEnds) WriteOutLine(ruxc::LfLineEndsNote);
+  if (firstUtf8Line) WriteOutLine(ruxc::Utf8HintLine(*firstUtf8Line));
+  for (const LineProblem& problem : problems) WriteOutLine(LineProblemWarning(problem));
   if (linesLeft > 0) WriteOutLine(LinesLeftWarningLine(linesLeft));
 
   listing.Close();

@@ -14,12 +14,13 @@
 int main(int argc, char** argv) {
   rux::SetProgramName("ruxc");
   rux::ExpectDosName(rux::ruxc::DestinationName);
-  const rux::ProgramHelp help{"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary};
-  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, {}, help);
+  const rux::ProgramHelp help{"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary,
+                              rux::ruxc::OptionsHelp};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, rux::ruxc::Options, help);
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =
       rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, line.arguments);
-  rux::CompileListing(source);
+  rux::CompileListing(source, line.Has("utf8"));
   rux::EndConverter(EXIT_SUCCESS);
 }

@@ -14,12 +14,14 @@
 int main(int argc, char** argv) {
   rux::SetProgramName("ruxd");
   rux::ExpectDosName(rux::ruxd::DestinationName);
-  const rux::ProgramHelp help{"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary};
-  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, {}, help);
+  const rux::ProgramHelp help{"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary,
+                              rux::ruxd::OptionsHelp};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, rux::ruxd::Options, help);
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =
       rux::ConverterFrontEnd(rux::ruxd::TitleLine, rux::ruxd::UsageLine, line.arguments);
-  rux::DecompileRecords(source);
+  rux::DecompileRecords(source,
+                        line.Has("utf8") ? rux::ListingEncoding::Utf8 : rux::ListingEncoding::Raw);
   rux::EndConverter(EXIT_SUCCESS);
 }
