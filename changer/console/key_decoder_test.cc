@@ -143,7 +143,7 @@ const SequenceCase SequenceCases[] = {
      {P('+'), P('-'), P('*'), P('/'), P(','), P('.')}},
     // control bytes
     {"Enter", "\r", {P(13)}},
-    {"LineFeed", "\n", {P(10)}},
+    {"LineFeedIsEnter", "\n", {P(13)}},
     {"Tab", "\t", {P(9)}},
     {"CtrlC", "\x03", {Brk}},
     {"CtrlLetters", "\x01\x04\x06\x13\x1a", {P(1), P(4), P(6), P(19), P(26)}},
