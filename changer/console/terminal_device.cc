@@ -125,7 +125,7 @@ class CursesTerminal final : public TerminalDevice {
       cursorVisible_ = visible;
     }
     refresh();
-    if (visible) SetUnderlineShape();
+    if (visible && grid.cursorShapeSet) SetUnderlineShape();
   }
 
   void Bell() override { beep(); }
