@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -492,6 +493,7 @@ struct FieldCase {
   std::string right;        // ... for the right arrow; "|" is a pause of 60 ms
   std::string ignored;      // typed at the first prompt, must leave no trace
   bool hexPalette = false;  // no colours: each block is its colour's digit
+  bool asciiOnly = false;   // the locale is not UTF-8: no byte above 127 is sent
 };
 
 class RuxtintFieldTest : public RuxtintTest, public ::testing::WithParamInterface<FieldCase> {
@@ -546,6 +548,10 @@ class RuxtintFieldTest : public RuxtintTest, public ::testing::WithParamInterfac
     })) << t->Row(12);
     EXPECT_EQ(t->WaitExit(), 0);
     ExpectRestored(*t);
+    if (c.asciiOnly) {
+      const std::string& log = t->Log();
+      EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](char b) { return (b & 0x80) == 0; }));
+    }
     EXPECT_EQ(fs::file_size(dir_ / "pcbtext"), RecordFileSize);
     EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.3"),
               "@X00Thanks for calling, @X01come back soon.");
@@ -557,8 +563,9 @@ TEST_P(RuxtintFieldTest, WholeCycle) { RunWholeCycle(); }
 INSTANTIATE_TEST_SUITE_P(
     Terminals, RuxtintFieldTest,
     ::testing::Values(
-        FieldCase{"CLocale", {{"LANG", "C"}}, "\r", "\x1b[C", "\xC3\xA9"},
-        FieldCase{"PosixLocaleEightBitByte", {{"LANG", "POSIX"}}, "\r", "\x1bOC", "\xE9"},
+        FieldCase{"CLocale", {{"LANG", "C"}}, "\r", "\x1b[C", "\xC3\xA9", false, true},
+        FieldCase{
+            "PosixLocaleEightBitByte", {{"LANG", "POSIX"}}, "\r", "\x1bOC", "\xE9", false, true},
         FieldCase{"TmuxKeypadEnter", {{"TERM", "screen"}}, "\x1bOM", "\x1bOC", ""},
         FieldCase{"NormalModeArrows", {}, "\r", "\x1b[C", ""},
         FieldCase{"NoColoursShowDigits", {{"TERM", "vt100"}}, "\r", "\x1b[C", "", true}),
