@@ -60,6 +60,7 @@ auto ChildOutputShower(Console& console) {
       afterCr = byte == static_cast<char>(CR);
     }
     console.WriteText(shown);
+    console.Flush();  // the child's words show as they come
   };
 }
 
