@@ -11,12 +11,9 @@ namespace rux {
 
 namespace {
 
-constexpr unsigned char LastSeparatorCode = 32;
 constexpr char PathEntrySeparator = ';';
 constexpr char DirectorySeparator = '\\';
 constexpr char DriveMark = ':';
-
-bool SeparatesArguments(char c) { return static_cast<unsigned char>(c) <= LastSeparatorCode; }
 
 // The entry joined with the argument: a "\" between them unless the entry
 // already ends in a drive mark or a backslash.
@@ -36,20 +33,6 @@ std::optional<std::string> HostFileAt(const std::string& candidate) {
   std::optional<std::string> hostPath = ResolveDosName(candidate);
   if (!hostPath || !IsHostFile(*hostPath)) return std::nullopt;
   return hostPath;
-}
-
-std::optional<std::string> FirstArgument(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail.push_back(' ');
-    tail.append(argv[i]);
-  }
-  std::size_t start = 0;
-  while (start < tail.size() && SeparatesArguments(tail[start])) ++start;
-  if (start == tail.size()) return std::nullopt;
-  std::size_t end = start;
-  while (end < tail.size() && !SeparatesArguments(tail[end])) ++end;
-  return tail.substr(start, end - start);
 }
 
 std::string PathListFromEnvironment() {
@@ -86,20 +69,20 @@ std::string SameFileLine(std::string_view argument) {
   return "Error: " + std::string(argument) + " is the destination itself, aborting...";
 }
 
-FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine, int argc,
-                              char** argv) {
+FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
+                              const std::vector<std::string>& arguments) {
   WriteOutLine("");
   WriteOutLine(titleLine);
   WriteOutLine(CreditsLine);
   WriteOutLine("");
-  std::optional<std::string> argument = FirstArgument(argc, argv);
-  if (!argument) {
+  if (arguments.empty()) {
     WriteOutLine(usageLine);
     EndConverter(EXIT_SUCCESS);
   }
-  std::optional<FoundSource> found = FindSource(*argument, PathListFromEnvironment());
+  const std::string& argument = arguments.front();
+  std::optional<FoundSource> found = FindSource(argument, PathListFromEnvironment());
   if (!found) {
-    WriteOutLine(NotFoundLine(*argument));
+    WriteOutLine(NotFoundLine(argument));
     EndConverter(ExitNotFound);
   }
   return *found;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rux {
 
@@ -22,7 +23,7 @@ inline constexpr int ExitNotFound = 2;  // nothing was converted
 
 // The source that the front end hands to its converter.
 struct FoundSource {
-  std::string argument;  // the first argument, exactly as typed
+  std::string argument;  // the first argument as the command line read it
   std::string hostPath;  // the host path of the file that was found
 };
 
@@ -32,10 +33,6 @@ using CandidateTest = std::function<std::optional<std::string>(const std::string
 
 // The candidate test of the file system: ResolveDosName, then IsHostFile.
 std::optional<std::string> HostFileAt(const std::string& candidate);
-
-// The first argument of the command tail (argv[1..] joined by one space),
-// where every character of code 32 or less separates arguments.
-std::optional<std::string> FirstArgument(int argc, char** argv);
 
 // The value of PATH cut to the capacity of a text; empty when unset.
 std::string PathListFromEnvironment();
@@ -48,9 +45,10 @@ std::optional<FoundSource> FindSource(std::string_view argument, std::string_vie
 
 // Writes the four opening lines, then ends the program with the usage line
 // (exit 0) when there is no argument, or with the not-found line (exit 2)
-// when FindSource finds nothing; otherwise returns the source.
-FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine, int argc,
-                              char** argv);
+// when FindSource finds nothing; otherwise returns the source. The first
+// argument is the source name, blanks and all; further ones are ignored.
+FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
+                              const std::vector<std::string>& arguments);
 
 std::string NotFoundLine(std::string_view argument);
 std::string SameFileLine(std::string_view argument);

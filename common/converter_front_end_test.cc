@@ -116,34 +116,6 @@ TEST(FindSourceTest, TriesCandidatesInOrder) {
   }
 }
 
-struct TailCase {
-  std::vector<std::string> arguments;  // argv[1..]
-  std::optional<std::string> first;
-};
-
-TEST(FirstArgumentTest, SplitsTheJoinedTailAtControlsAndBlanks) {
-  const std::vector<TailCase> cases = {
-      {{}, std::nullopt},
-      {{"   "}, std::nullopt},
-      {{" \t ", "\t"}, std::nullopt},
-      {{"X.TXT"}, "X.TXT"},
-      {{"FIRST.TXT", "SECOND.TXT"}, "FIRST.TXT"},
-      {{"  A B"}, "A"},
-      {{"\tA\x01"
-        "B"},
-       "A"},
-      {{"\"quoted name\""}, "\"quoted"},
-      {{"", "late.txt"}, "late.txt"},
-      {{"caf\xe9.txt"}, "caf\xe9.txt"},
-  };
-  for (const TailCase& c : cases) {
-    std::vector<char*> argv = {const_cast<char*>("ruxc")};
-    for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    EXPECT_EQ(FirstArgument(static_cast<int>(argv.size()), argv.data()), c.first)
-        << "with " << c.arguments.size() << " arguments";
-  }
-}
-
 TEST(PathListTest, IsThePathValueCutToAText) {
   const char* saved = std::getenv("PATH");
   const std::string savedPath = saved ? saved : "";

@@ -2,19 +2,20 @@
 
 #include <cstdlib>
 
+#include "common/command_line.h"
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
-#include "common/host_options.h"
 #include "common/interrupt.h"
 #include "compiler/compile_listing.h"
 #include "compiler/ruxc_texts.h"
 
 int main(int argc, char** argv) {
-  rux::AnswerHostOptions(argc, argv, {"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary});
+  const rux::ProgramHelp help{"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, {}, help);
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =
-      rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, argc, argv);
+      rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, line.arguments);
   rux::CompileListing(source);
   rux::EndConverter(EXIT_SUCCESS);
 }

@@ -2,19 +2,20 @@
 
 #include <cstdlib>
 
+#include "common/command_line.h"
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
-#include "common/host_options.h"
 #include "common/interrupt.h"
 #include "decompiler/decompile_records.h"
 #include "decompiler/ruxd_texts.h"
 
 int main(int argc, char** argv) {
-  rux::AnswerHostOptions(argc, argv, {"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary});
+  const rux::ProgramHelp help{"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, {}, help);
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =
-      rux::ConverterFrontEnd(rux::ruxd::TitleLine, rux::ruxd::UsageLine, argc, argv);
+      rux::ConverterFrontEnd(rux::ruxd::TitleLine, rux::ruxd::UsageLine, line.arguments);
   rux::DecompileRecords(source);
   rux::EndConverter(EXIT_SUCCESS);
 }

@@ -355,7 +355,8 @@ TEST(ConvertersTest, SourceFoundAlongPathIsOpenedWhereFound) {
   std::filesystem::create_directory(dir / "TEXTS");
   WriteFileBytes(dir / "TEXTS/LIST.TXT", ListingOf({"found along the path"}));
   const std::string path = "PATH=" + DosPathOf(dir / "BIN") + ";" + DosPathOf(dir / "TEXTS");
-  ProgramRun run{Ruxc.binary, {"list.txt"}, dir / "WORK", {path}, std::nullopt, false, 0, nullptr};
+  ProgramRun run{Ruxc.binary, {"list.txt"}, dir / "WORK", {path}, std::nullopt, false, 0, nullptr,
+                 {}};
   RunResult r = RunProgram(run);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.output, NormalOutput(Ruxc));
@@ -431,7 +432,8 @@ TEST(ConvertersTest, DestinationInAMissingDirectoryIsPathNotFound) {
         std::nullopt,
         false,
         0,
-        nullptr};
+        nullptr,
+        {}};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.output, Opening(*p) + "Runtime error 003 at 0002:0000." + CrLf);
@@ -446,7 +448,7 @@ TEST(ConvertersTest, DiskFullKeepsTheOldFile) {
     TempDir dir;
     WriteFileBytes(dir / "SOURCE", RecordFile(NumberedRecords()));
     WriteFileBytes(dir / p->destination, "the good old file");
-    ProgramRun run{p->binary, {"SOURCE"}, dir.path(), {}, Limit, false, 0, nullptr};
+    ProgramRun run{p->binary, {"SOURCE"}, dir.path(), {}, Limit, false, 0, nullptr, {}};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 101);
     EXPECT_EQ(r.output, Opening(*p) + "Pass 1 ... Runtime error 101 at 0004:0020." + CrLf);
@@ -467,7 +469,8 @@ TEST(ConvertersTest, FailedConsoleWriteStopsWithTheReport) {
                    std::nullopt,
                    false,
                    0,
-                   nullptr};
+                   nullptr,
+                   {}};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 101);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
@@ -535,8 +538,15 @@ TEST(ConvertersTest, InterruptRemovesTheTemporary) {
     WriteFileBytes(dir / c.program->destination, "the good old file");
     SlowSource source(dir, "SLOW", c.fedBytes);
     const std::vector<std::string> before = dir.Entries();
-    ProgramRun run{c.program->binary, {"SLOW"}, dir.path(), {},
-                   std::nullopt,      false,    c.signal,   TemporaryWritten(dir, before)};
+    ProgramRun run{c.program->binary,
+                   {"SLOW"},
+                   dir.path(),
+                   {},
+                   std::nullopt,
+                   false,
+                   c.signal,
+                   TemporaryWritten(dir, before),
+                   {}};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.signal, c.killedWith);
@@ -553,8 +563,15 @@ TEST(ConvertersTest, TerminalSeesPassOneDuringTheWork) {
     SCOPED_TRACE(p->binary);
     TempDir dir;
     SlowSource source(dir, "SLOW", p == &Ruxc ? ListingStart() : RecordsStart());
-    ProgramRun run{p->binary,    {"SLOW"}, dir.path(), {},
-                   std::nullopt, true,     SIGINT,     TemporaryWritten(dir, dir.Entries())};
+    ProgramRun run{p->binary,
+                   {"SLOW"},
+                   dir.path(),
+                   {},
+                   std::nullopt,
+                   true,
+                   SIGINT,
+                   TemporaryWritten(dir, dir.Entries()),
+                   {}};
     RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_EQ(r.output, Opening(*p) + "Pass 1 ... ");

@@ -1,4 +1,5 @@
-// The host conventions every program answers: a lone --help or --version.
+// The host conventions every program answers: --help and --version, and
+// unknown options refused.
 
 #include <gtest/gtest.h>
 
@@ -47,16 +48,68 @@ TEST(HostOptionsTest, HelpAndVersionAloneAnswerAndExitZero) {
   }
 }
 
-TEST(HostOptionsTest, AnythingElseIsTheConvertersSourceArgument) {
-  TempDir dir;
-  // With a second argument, "--help" is the source name, searched for and not found.
+enum class Answer { Help, Version, Slip, NotFound };
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Answer answer;
+  const char* slip;  // the standard-error line after "<command>: "
+};
+
+// The converters read the whole command line before they write anything, so
+// a source that would convert is at hand and must stay the only file.
+TEST(HostOptionsTest, ConvertersAnswerHostOptionsAnywhereAndRefuseUnknownOnes) {
+  const std::vector<CommandLineCase> cases = {
+      {"help before a name", {"--help", "SOURCE"}, Answer::Help, ""},
+      {"help after a name", {"SOURCE", "--help"}, Answer::Help, ""},
+      {"help beside an unknown option", {"--x", "SOURCE", "--help"}, Answer::Help, ""},
+      {"version after a name", {"SOURCE", "extra", "--version"}, Answer::Version, ""},
+      {"unknown option before the name", {"--x", "SOURCE"}, Answer::Slip, "unknown option --x"},
+      {"unknown option after the name",
+       {"SOURCE", "--utf8"},
+       Answer::Slip,
+       "unknown option --utf8"},
+      {"value given to a host option",
+       {"--version=2", "SOURCE"},
+       Answer::Slip,
+       "option --version takes no value"},
+      {"after a double dash it is a name", {"--", "--help"}, Answer::NotFound, ""},
+  };
+  const std::string listing = std::string(79, '=') + "\r\n";
   for (const Program& program : {Programs[0], Programs[1]}) {
-    SCOPED_TRACE(program.command);
-    RunResult run = RunIn(program.binary, {"--help", "x"}, dir.path());
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("Error: --help not found on disk, aborting...\r\n"),
-              std::string::npos)
-        << run.output;
+    for (const CommandLineCase& c : cases) {
+      SCOPED_TRACE(std::string(program.command) + ": " + c.name);
+      TempDir dir;
+      WriteFileBytes(dir / "SOURCE",
+                     program.command == std::string("ruxc") ? listing : std::string(80, 'A'));
+      RunResult run = RunIn(program.binary, c.arguments, dir.path());
+      EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
+      switch (c.answer) {
+        case Answer::Help:
+          EXPECT_EQ(run.exitCode, 0);
+          EXPECT_EQ(run.output.rfind(std::string(program.usage) + "\n", 0), 0u) << run.output;
+          EXPECT_NE(run.output.find("\n  --help "), std::string::npos) << run.output;
+          EXPECT_EQ(run.errors, "");
+          break;
+        case Answer::Version:
+          EXPECT_EQ(run.exitCode, 0);
+          EXPECT_EQ(run.output, std::string(program.command) + " (Rux) " RUX_VERSION "\n");
+          break;
+        case Answer::Slip:
+          EXPECT_EQ(run.exitCode, 1);
+          EXPECT_EQ(run.output, "");
+          EXPECT_EQ(run.errors, std::string(program.command) + ": " + c.slip + " (try " +
+                                    program.command + " --help)\n");
+          break;
+        case Answer::NotFound:
+          EXPECT_EQ(run.exitCode, 2);
+          EXPECT_NE(run.output.find("Error: --help not found on disk, aborting...\r\n"),
+                    std::string::npos)
+              << run.output;
+          break;
+      }
+    }
   }
 }
 

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* DefaultPath = "PATH=/usr/bin:/bin";
 constexpr int PollIntervalMs = 5;
 constexpr int ExecFailedCode = 127;
+constexpr int OnePage = 4096;
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
@@ -41,7 +42,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // In the child after fork: only async-signal-safe calls until exec.
-[[noreturn]] void StartChild(const ProgramRun& run, int outputFd, char** argv, char** envp) {
+[[noreturn]] void StartChild(const ProgramRun& run, int outputFd, int errorFd, char** argv,
+                             char** envp) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -52,7 +54,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(ExecFailedCode);
   }
   int input = open("/dev/null", O_RDONLY);
-  if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0) {
+  if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0 ||
+      dup2(errorFd, STDERR_FILENO) < 0) {
     _exit(ExecFailedCode);
   }
   execve(argv[0], argv, envp);
@@ -114,30 +117,46 @@ RunResult RunProgram(const ProgramRun& run) {
   } else if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  if (run.closeOutputAfter && !run.outputOnTerminal) fcntl(pipeFds[1], F_SETPIPE_SZ, OnePage);
+  int errorFds[2];
+  if (pipe2(errorFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   // dup2 onto standard output drops close-on-exec for that copy only.
-  if (pid == 0) StartChild(run, pipeFds[1], argv.data(), envp.data());
+  if (pid == 0) StartChild(run, pipeFds[1], errorFds[1], argv.data(), envp.data());
   close(pipeFds[1]);
+  close(errorFds[1]);
 
   RunResult result;
   bool signalPending = run.signal != 0 && run.signalWhen;
   char chunk[4096];
-  for (;;) {
+  // [0] standard output, [1] standard error; -1 once ended.
+  struct pollfd streams[2] = {{pipeFds[0], POLLIN, 0}, {errorFds[0], POLLIN, 0}};
+  std::string* into[2] = {&result.output, &result.errors};
+  while (streams[0].fd >= 0 || streams[1].fd >= 0) {
     if (signalPending && run.signalWhen()) {
       kill(pid, run.signal);
       signalPending = false;
     }
-    struct pollfd ready = {pipeFds[0], POLLIN, 0};
-    int n = poll(&ready, 1, signalPending ? PollIntervalMs : -1);
+    int n = poll(streams, 2, signalPending ? PollIntervalMs : -1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) continue;
-    ssize_t got = read(pipeFds[0], chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // a terminal's end shows as EIO
-    result.output.append(chunk, static_cast<std::size_t>(got));
+    for (int s = 0; s < 2; ++s) {
+      if (streams[s].fd < 0 || streams[s].revents == 0) continue;
+      std::size_t room = sizeof chunk;
+      if (s == 0 && run.closeOutputAfter) {
+        room = std::min(room, *run.closeOutputAfter - result.output.size());
+      }
+      ssize_t got = read(streams[s].fd, chunk, room);
+      if (got < 0 && errno == EINTR) continue;
+      if (got > 0) into[s]->append(chunk, static_cast<std::size_t>(got));
+      bool full = s == 0 && run.closeOutputAfter && result.output.size() == *run.closeOutputAfter;
+      if (got <= 0 || full) {  // a terminal's end shows as EIO
+        close(streams[s].fd);
+        streams[s].fd = -1;
+      }
+    }
   }
-  close(pipeFds[0]);
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

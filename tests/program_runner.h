@@ -45,10 +45,14 @@ struct ProgramRun {
   // it is polled while the child runs.
   int signal = 0;
   std::function<bool()> signalWhen;
+  // When set, the reading end of standard output is closed once this many
+  // bytes have arrived, as "| head -c N" does; the pipe then holds one page.
+  std::optional<std::size_t> closeOutputAfter;
 };
 
 struct RunResult {
   std::string output;  // every byte of standard output
+  std::string errors;  // every byte of standard error
   int exitCode = -1;   // when the child exited
   int signal = 0;      // when a signal ended it
 };
