@@ -28,6 +28,8 @@ constexpr int TotalLastColumn = 47;
 
 // Exit code of a run refused before any external file was touched.
 constexpr int RefusedExit = 1;
+// A display file whose name does not fit is never written under a cut name.
+constexpr int PathNotFound = 3;
 
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
@@ -81,9 +83,16 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
     WriteNumberEndingAt(console, index, IndexLastColumn);
     const std::string number = std::to_string(index);
     const std::string templateName = std::string(texts::ExternalTemplatePrefix) + number;
-    if (!ProbeOpen(templateName)) continue;
-    WriteExternalFile(state, templateName,
-                      state.externalPath + std::string(texts::ExternalFilePrefix) + number);
+    int error = 0;
+    const ProbeOutcome probe = ProbeOpen(templateName, error);
+    if (probe == ProbeOutcome::Missing) continue;
+    // A template that is there but cannot be read is a failure, never a skip.
+    if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
+    const std::string displayName =
+        state.externalPath + std::string(texts::ExternalFilePrefix) + number;
+    if (displayName.size() > DosNameLimit) StopWithRunError(PathNotFound, FileOp::Create, 0);
+    WriteExternalFile(state, templateName, displayName);
+    ++state.externalWritten;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "changer/token_substitution.h"
 #include "common/line_rules.h"
 #include "common/record_format.h"
+#include "common/run_error.h"
 #include "common/text_file.h"
 
 namespace rux {
@@ -60,7 +61,10 @@ void DrawEmptyBar(Console& console) {
 }  // namespace
 
 bool CompileTemplate(Console& console, ChangerState& state) {
-  if (!ProbeOpen(texts::TemplateName)) return false;
+  int error = 0;
+  const ProbeOutcome probe = ProbeOpen(texts::TemplateName, error);
+  if (probe == ProbeOutcome::Missing) return false;
+  if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
 
   ClearWorkArea(console);
   DrawEmptyBar(console);

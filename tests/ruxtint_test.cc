@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 constexpr char LocationPrompt[] = "Location of Pcbtext: ";
 constexpr char ExternalPrompt[] = "Path to place external files in: ";
 constexpr char Title[] = "Ruxtint Recolor v.1.10";
-constexpr char NoTemplateLine[] = "pcbtext.txt not found in the current directory, nothing written";
+constexpr char NoTemplateLine[] =
+    "ruxtint: pcbtext.txt not found in the current directory, nothing written";
 constexpr char BoardDirectory[] = "bbs";
 constexpr char32_t SmallSquare = U'\u25A0';
 constexpr char32_t LightShade = U'\u2591';
@@ -66,6 +67,8 @@ class RuxtintTest : public ::testing::Test {
     dir_ = pattern;
     fs::create_directory(dir_ / BoardDirectory);
     WriteWhole(dir_ / BoardDirectory / "pcbtext", "board texts");
+    // The template is looked for before anything is drawn.
+    WriteWhole(dir_ / "pcbtext.txt", "");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -356,6 +359,8 @@ TEST_F(RuxtintTest, PaletteCaretWrapAndPreviewAfterEachPick) {
   ASSERT_TRUE(t->WaitForText(13, 1, "----( Color 3 )"));
   ExpectPreview(*t, {16, 15, 15});
 
+  // The template goes away during the run: the late check finds none.
+  fs::remove(dir_ / "pcbtext.txt");
   EXPECT_EQ(Pick(*t, 3, 3), 3);
   ASSERT_TRUE(
       t->WaitFor([&] { return t->Cell(11, 39).glyph == U'3' && t->Cell(11, 39).fg == Xterm[3]; }));
@@ -370,7 +375,8 @@ TEST_F(RuxtintTest, PaletteCaretWrapAndPreviewAfterEachPick) {
 }
 
 TEST_F(RuxtintTest, WholeCycleWithTheExampleWritesTheRecordFileAndTheExternalFiles) {
-  fs::copy(EXAMPLES_DIR "/colouring", dir_, fs::copy_options::recursive);
+  fs::copy(EXAMPLES_DIR "/colouring", dir_,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   auto t = Start();
   AnswerPrompts(*t, "disp");
   EXPECT_EQ(Pick(*t, 1, 1), 1);
@@ -400,7 +406,9 @@ TEST_F(RuxtintTest, WholeCycleWithTheExampleWritesTheRecordFileAndTheExternalFil
   WaitForFinalClear(*t, LightGrey);
   EXPECT_EQ(t->WaitExit(), 0);
   ExpectRestored(*t);
-  EXPECT_EQ(t->Row(1), Padded("")) << "nothing for the shell";
+  EXPECT_TRUE(
+      t->Row(1).starts_with("ruxtint: wrote pcbtext and 3 external display files into disp\\ ("))
+      << "the summary for the shell: " << t->Row(1);
 
   const std::string records = ReadWhole(dir_ / "pcbtext");
   ASSERT_EQ(records.size(), RecordFileSize);
