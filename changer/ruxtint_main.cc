@@ -5,6 +5,7 @@
 #include <array>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,9 +89,12 @@ void CheckTemplate() {
       return;
     case rux::ProbeOutcome::Missing: {
       const std::optional<std::string> host = rux::ResolveDosName(rux::texts::TemplateName);
-      rux::DiagnoseName(rux::texts::TemplateName,
-                        host ? *host : std::string(rux::texts::TemplateName),
-                        rux::texts::NoTemplateReason);
+      std::error_code ignored;
+      const std::string hostPath =
+          std::filesystem::absolute(host ? *host : std::string(rux::texts::TemplateName), ignored)
+              .lexically_normal()
+              .string();
+      rux::DiagnoseName(rux::texts::TemplateName, hostPath, rux::texts::NoTemplateReason);
       std::_Exit(NoTemplateExit);
     }
     case rux::ProbeOutcome::Failed:

@@ -155,25 +155,28 @@ bool AnswerBytes(std::string_view value, std::string& bytes, std::string& why) {
   return true;
 }
 
-std::deque<KeyEvent> ScriptKeys(std::string_view textDirectory, std::string_view externalDirectory,
-                                const std::array<std::uint8_t, 3>& colours) {
-  std::deque<KeyEvent> keys;
+std::deque<AnswerKeys> ScriptKeys(std::string_view textDirectory,
+                                  std::string_view externalDirectory,
+                                  const std::array<std::uint8_t, 3>& colours) {
+  std::deque<AnswerKeys> answers;
   for (std::string_view answer : {textDirectory, externalDirectory}) {
+    AnswerKeys& keys = answers.emplace_back();
     for (unsigned char byte : answer) keys.push_back({KeyEvent::Kind::Plain, byte});
     keys.push_back({KeyEvent::Kind::Plain, KeyEnter});
   }
   for (std::uint8_t colour : colours) {
+    AnswerKeys& keys = answers.emplace_back();
     for (std::uint8_t step = 0; step < colour; ++step)
       keys.push_back({KeyEvent::Kind::Extended, ScanRight});
     keys.push_back({KeyEvent::Kind::Plain, KeyEnter});
   }
-  return keys;
+  return answers;
 }
 
-HeadlessDevice::HeadlessDevice(std::deque<KeyEvent> keys,
+HeadlessDevice::HeadlessDevice(std::deque<AnswerKeys> answers,
                                std::function<void(std::string_view)> onStuck,
                                std::function<void(std::string_view)> progress)
-    : keys_(std::move(keys)), onStuck_(std::move(onStuck)), progress_(std::move(progress)) {}
+    : answers_(std::move(answers)), onStuck_(std::move(onStuck)), progress_(std::move(progress)) {}
 
 void HeadlessDevice::Present(const ScreenGrid& grid) {
   shown_ = grid;
@@ -208,13 +211,19 @@ void HeadlessDevice::Present(const ScreenGrid& grid) {
 }
 
 KeyEvent HeadlessDevice::ReadKey() {
-  if (keys_.empty()) {
-    onStuck_(RowGlyphs(shown_, ReasonRow));
+  while (!answers_.empty() && taken_ == answers_.front().size()) {
+    answers_.pop_front();
+    taken_ = 0;
+  }
+  // A reason on row 7 when the next answer is due means that a prompt asks
+  // again: that answer was meant for a later prompt. (Within an answer row 7
+  // may hold the echo of a long one.)
+  const std::string reason = RowGlyphs(shown_, ReasonRow);
+  if (answers_.empty() || (taken_ == 0 && !reason.empty())) {
+    onStuck_(reason);
     return {KeyEvent::Kind::Break, 0};  // in case it returns after all
   }
-  const KeyEvent key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return answers_.front()[taken_++];
 }
 
 }  // namespace rux

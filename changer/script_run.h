@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "changer/console/console_device.h"
 
@@ -30,31 +31,37 @@ bool ParseColours(std::string_view text, std::array<std::uint8_t, 3>& colours, s
 // page 437 lacks.
 bool AnswerBytes(std::string_view value, std::string& bytes, std::string& why);
 
+// The keys of one answer to one prompt or one pick.
+using AnswerKeys = std::vector<KeyEvent>;
+
 // The keys that answer both prompts and make the three picks: each answer
 // and Enter, then for each colour the right arrow as many times as its
 // number (the caret starts on block 0) and Enter.
-std::deque<KeyEvent> ScriptKeys(std::string_view textDirectory, std::string_view externalDirectory,
-                                const std::array<std::uint8_t, 3>& colours);
+std::deque<AnswerKeys> ScriptKeys(std::string_view textDirectory,
+                                  std::string_view externalDirectory,
+                                  const std::array<std::uint8_t, 3>& colours);
 
-// A console device with no screen. Keys come from the script; a wait for a
-// key when none is left means that a prompt asks again, and `onStuck` is
-// called with the reason shown on row 7 (it must not return). The compile's
+// A console device with no screen. Keys come from the script, one answer
+// after the other. A wait for the first key of an answer while row 7 shows
+// a reason, or for a key when none is left, means that a prompt asks again:
+// `onStuck` is called with the reason shown on row 7 (it must not return). The compile's
 // bar and the counter of external files are told to `progress` as text.
 class HeadlessDevice final : public ConsoleDevice {
  public:
-  HeadlessDevice(std::deque<KeyEvent> keys, std::function<void(std::string_view)> onStuck,
+  HeadlessDevice(std::deque<AnswerKeys> answers, std::function<void(std::string_view)> onStuck,
                  std::function<void(std::string_view)> progress);
 
   void Present(const ScreenGrid& grid) override;
   void Bell() override {}
   KeyEvent ReadKey() override;
   bool BreakTyped() override { return false; }
-  void DiscardTypeAhead() override { keys_.clear(); }
+  void DiscardTypeAhead() override { answers_.clear(); }
   void SuspendForChild() override {}
   void ResumeAfterChild(const ScreenGrid& grid) override { Present(grid); }
 
  private:
-  std::deque<KeyEvent> keys_;
+  std::deque<AnswerKeys> answers_;
+  std::size_t taken_ = 0;  // keys of the first answer already read
   std::function<void(std::string_view)> onStuck_;
   std::function<void(std::string_view)> progress_;
   ScreenGrid shown_;

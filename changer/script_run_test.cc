@@ -124,8 +124,8 @@ TEST(ScriptKeysTest, PicksTheColoursAskedFor) {
        {std::array<std::uint8_t, 3>{0, 0, 0}, {1, 15, 0}, {7, 8, 9}, {15, 14, 13}}) {
     SCOPED_TRACE(std::to_string(colours[0]) + "," + std::to_string(colours[1]) + "," +
                  std::to_string(colours[2]));
-    std::deque<KeyEvent> keys = ScriptKeys("", "", colours);
-    // Leave the answers (two Enters) out: the picker comes first here.
+    std::deque<AnswerKeys> keys = ScriptKeys("", "", colours);
+    // Leave the two prompts' answers out: the picker comes first here.
     keys.erase(keys.begin(), keys.begin() + 2);
     HeadlessDevice device(
         keys, [&](std::string_view reason) { throw std::string(reason); }, [](std::string_view) {});
@@ -137,9 +137,11 @@ TEST(ScriptKeysTest, PicksTheColoursAskedFor) {
   }
 }
 
-TEST(HeadlessDeviceTest, AKeyWantedBeyondTheScriptGivesTheReasonOnRow7) {
+TEST(HeadlessDeviceTest, AKeyWantedUnderAReasonStopsWithThatReason) {
+  // Keys are left, but they were meant for the prompts that come later.
   HeadlessDevice device(
-      {}, [](std::string_view reason) { throw std::string(reason); }, [](std::string_view) {});
+      ScriptKeys("a", "b", {1, 2, 3}), [](std::string_view reason) { throw std::string(reason); },
+      [](std::string_view) {});
   Console console(device, 80, 25, 0x07, [] {});
   console.MoveCursor(1, 7);
   console.WriteText("Cannot open pcbtext (not there): x\\pcbtext");

@@ -173,11 +173,12 @@ int StartInterpreter(Console& console, std::string_view arguments, ChildOutput o
     // No interpreter named: the host makes the directory itself, with the
     // answer (what follows "/C md ") mapped the way the file layer maps
     // names. A name that maps to nothing goes as typed, so that mkdir
-    // reports it.
+    // reports it; so does one too long to map whole, never made cut.
     childArguments = {std::string(texts::EndOfOptions)};
     if (pieces.size() > AnswerPiece) {
       const std::string& name = pieces[AnswerPiece];
-      std::optional<std::string> hostPath = ResolveDosName(name);
+      std::optional<std::string> hostPath;
+      if (name.size() <= DosNameLimit) hostPath = ResolveDosName(name);
       childArguments.push_back(hostPath ? *hostPath : name);
     }
   }
