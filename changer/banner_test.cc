@@ -43,7 +43,6 @@ TEST(BannerTest, ThreeRowsOnAScreenClearedInTheStartColour) {
   EXPECT_EQ(grid.cursorColumn, 1);
   EXPECT_EQ(grid.cursorRow, 4);
   EXPECT_EQ(console.TextAttribute(), DarkGreyOnBlack);
-  EXPECT_EQ(device.shown.cells, grid.cells);
 }
 
 }  // namespace

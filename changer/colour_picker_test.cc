@@ -256,6 +256,7 @@ TEST_F(PickerTest, CursorHiddenWhilePickingAndShownAfter) {
   EXPECT_TRUE(grid.CursorVisible());
   EXPECT_EQ(grid.cursorStart, 6);
   EXPECT_EQ(grid.cursorEnd, 7);
+  console_.Flush();
   EXPECT_EQ(device_.shown.cursorStart, 6);
 }
 

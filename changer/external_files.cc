@@ -81,6 +81,7 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
 
   for (std::uint64_t index = 1; index <= total; ++index) {
     WriteNumberEndingAt(console, index, IndexLastColumn);
+    console.Flush();  // the counter shows each file as it is made
     const std::string number = std::to_string(index);
     const std::string templateName = std::string(texts::ExternalTemplatePrefix) + number;
     int error = 0;

@@ -16,6 +16,7 @@ ChangerEnd RunChanger(Console& console, ChangerState& state) {
   const bool templateFound = CompileTemplate(console, state);
   if (templateFound) WriteExternalFiles(console, state);
   console.ClearScreen();
+  console.Flush();  // the final clear shows before the terminal is handed back
   return templateFound ? ChangerEnd::Done : ChangerEnd::NoTemplate;
 }
 

@@ -159,13 +159,18 @@ TEST(HeadlessDeviceTest, TellsTheBarAndTheCounterAsText) {
   HeadlessDevice device(
       {}, [](std::string_view) {}, [&](std::string_view text) { told += text; });
   Console console(device, 80, 25, 0x07, [] {});
+  // The screen as the steps leave it at each point where they flush.
   console.MoveCursor(26, 11);
   console.WriteText("Compiling PCBText...");
   console.MoveCursor(26, 12);
   console.WriteText(std::string(28, '\xB0'));
   console.MoveCursor(26, 12);
+  console.Flush();
   console.SetForeground(8);
-  for (int tick = 0; tick < 28; ++tick) console.WriteChar(0xB0);
+  for (int tick = 0; tick < 28; ++tick) {
+    console.WriteChar(0xB0);
+    if (tick % 2 == 1) console.Flush();  // two ticks at once are told as two
+  }
   console.SetForeground(7);
   console.MoveCursor(1, 11);
   console.ClearRowEnd();
@@ -173,13 +178,14 @@ TEST(HeadlessDeviceTest, TellsTheBarAndTheCounterAsText) {
   console.ClearRowEnd();
   console.MoveCursor(16, 12);
   console.WriteText("Creating external files (000/002)");
-  console.MoveCursor(43, 12);
-  console.WriteText("1");
-  console.MoveCursor(43, 12);
-  console.WriteText("2");
+  for (const char* index : {"1", "2"}) {
+    console.MoveCursor(43, 12);
+    console.WriteText(index);
+    console.Flush();
+  }
+  console.Flush();  // nothing new: nothing told
   EXPECT_EQ(told, "Compiling PCBText... " + std::string(28, '#') +
                       "\n"
-                      "Creating external files (000/002)\n"
                       "Creating external files (001/002)\n"
                       "Creating external files (002/002)\n");
 }

@@ -68,6 +68,7 @@ bool CompileTemplate(Console& console, ChangerState& state) {
 
   ClearWorkArea(console);
   DrawEmptyBar(console);
+  console.Flush();  // the empty bar is the first step of the progress
 
   DestinationFile records;
   records.Create(texts::RecordFileName);
@@ -78,7 +79,10 @@ bool CompileTemplate(Console& console, ChangerState& state) {
   for (std::size_t line = 0; line < HeaderLines; ++line) ReadLineCapped(source, TextCapacity);
 
   for (int record = 1; record <= static_cast<int>(RecordCount); ++record) {
-    if (IsTickRecord(record)) console.WriteChar(LightShade);
+    if (IsTickRecord(record)) {
+      console.WriteChar(LightShade);
+      console.Flush();  // each tick shows as it happens
+    }
     state.templateLine = ReadLineCapped(source, TextCapacity);
     SubstituteTokens(state);
     WriteRecord(records, state.templateLine);  // fitted to TextWidth there

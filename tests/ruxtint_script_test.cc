@@ -135,8 +135,6 @@ TEST(RuxtintScriptTest, SummaryOnStandardOutputProgressOnStandardError) {
                             fs::canonical(dir.path()).string() + "/disp)\n");
   EXPECT_EQ(Lines(run.errors), (std::vector<std::string>{
                                    "Compiling PCBText... " + std::string(28, '#'),
-                                   "Creating external files (000/000)",
-                                   "Creating external files (000/003)",
                                    "Creating external files (001/003)",
                                    "Creating external files (002/003)",
                                    "Creating external files (003/003)",

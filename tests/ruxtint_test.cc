@@ -210,7 +210,7 @@ class RuxtintTest : public ::testing::Test {
     EXPECT_TRUE(hidden == std::string::npos || log.rfind("\x1b[?25h") > hidden)
         << "the cursor stays hidden";
     const std::size_t underline = log.rfind("\x1b[4 q");
-    ASSERT_NE(underline, std::string::npos);
+    if (underline == std::string::npos) return;  // the shape found at start throughout
     const std::size_t reset = log.rfind("\x1b[2 q");
     EXPECT_TRUE(reset != std::string::npos && reset > underline) << "the cursor stays an underline";
   }
@@ -241,8 +241,10 @@ TEST_F(RuxtintTest, BannerRowsInTheirColoursAndColumn80InTheStartColour) {
     EXPECT_EQ(corner.bg, Black) << row;
   }
   EXPECT_EQ(t->Cell(5, 1).fg, LightGrey);
+  // The banner and the prompts keep the cursor found at start.
   EXPECT_TRUE(t->CursorVisible());
-  EXPECT_EQ(t->CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  EXPECT_EQ(t->Log().find("\x1b[4 q"), std::string::npos) << "the cursor was made an underline";
+  EXPECT_EQ(t->CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
 }
 
 TEST_F(RuxtintTest, LocationPromptRepeatsUntilPcbtextOpensAndKeysEdit) {
@@ -361,12 +363,11 @@ TEST_F(RuxtintTest, PaletteCaretWrapAndPreviewAfterEachPick) {
 
   // The template goes away during the run: the late check finds none.
   fs::remove(dir_ / "pcbtext.txt");
+  // The preview after the third pick is never shown: the screen is brought
+  // up to date at the next fixed point, after the final clear. The screen is
+  // cleared in the last slot 3 colour, the terminal restored, and then the
+  // shell learns that nothing was written.
   EXPECT_EQ(Pick(*t, 3, 3), 3);
-  ASSERT_TRUE(
-      t->WaitFor([&] { return t->Cell(11, 39).glyph == U'3' && t->Cell(11, 39).fg == Xterm[3]; }));
-  ExpectPreview(*t, {16, 15, 3});
-  // No template here: the screen is cleared in the last slot 3 colour, the
-  // terminal restored, and then the shell learns that nothing was written.
   WaitForFinalClear(*t, Xterm[3]);
   EXPECT_EQ(t->WaitExit(), NoTemplateExit);
   ExpectRestored(*t);

@@ -63,7 +63,6 @@ void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
   grid_.cursorColumn = column;
   grid_.cursorRow = row;
   dirty_ = true;
-  Present();
 }
 
 void Console::ClearRowEnd() {
@@ -71,7 +70,6 @@ void Console::ClearRowEnd() {
   for (int column = grid_.cursorColumn; column <= grid_.columns; ++column)
     grid_.At(column, grid_.cursorRow) = Cell{Blank, attribute_};
   dirty_ = true;
-  Present();
 }
 
 void Console::ClearScreen() {
@@ -80,26 +78,22 @@ void Console::ClearScreen() {
   grid_.cursorColumn = 1;
   grid_.cursorRow = 1;
   dirty_ = true;
-  Present();
 }
 
 void Console::WriteText(std::string_view bytes) {
   CheckBreakAtOutput();
   for (unsigned char byte : bytes) Put(byte);
-  Present();
 }
 
 void Console::WriteChar(std::uint8_t byte) {
   CheckBreakAtOutput();
   Put(byte);
-  Present();
 }
 
 void Console::WriteLineEnd() {
   CheckBreakAtOutput();
   Put(Cr);
   Put(Lf);
-  Present();
 }
 
 std::uint8_t Console::WaitKey() {
@@ -176,7 +170,6 @@ std::string Console::EditLine() {
       recallLimit_ = std::max(recallLimit_, position);
     }
   }
-  Present();
   recallLimit_ = position + 2;
   return std::string(editBuffer_, position);
 }
@@ -184,8 +177,8 @@ std::string Console::EditLine() {
 void Console::SetCursorShape(std::uint8_t start, std::uint8_t end) {
   grid_.cursorStart = start;
   grid_.cursorEnd = end;
+  grid_.cursorShapeSet = true;
   dirty_ = true;
-  Present();
 }
 
 void Console::HideCursor() { SetCursorShape(HiddenCursorLine, HiddenCursorLine); }

@@ -41,7 +41,8 @@ class Console {
   // Sets BreakPending; acted on at the next WaitKey or screen output.
   void RaiseBreak();
 
-  // Brings the display up to date with the grid.
+  // Brings the display up to date with the grid (a progress tick, a
+  // counter, the end of the run).
   void Flush();
   // Around a child process: the display up to date and the terminal handed
   // over, then taken back and repainted from the grid.
@@ -57,7 +58,9 @@ class Console {
   void ScrollUp();
   void ActOnBreak();
   void CheckBreakAtOutput();
-  // Hands the grid to the device when the call changed it: one update per call.
+  // Hands the grid to the device when something changed since the last
+  // time. Only the fixed points call it: a wait for a key, Flush, a child's
+  // start and the break; every other operation only changes the grid.
   void Present();
 
   ConsoleDevice& device_;

@@ -20,7 +20,8 @@ class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
   // Brings the display up to date with the grid (cells, cursor position and
-  // shape). Called after every console operation that changed something.
+  // shape). Called at the console's fixed points (before a wait for a key,
+  // at a flush, before a child, at the break) when the grid changed.
   virtual void Present(const ScreenGrid& grid) = 0;
   // Sounds the bell.
   virtual void Bell() = 0;

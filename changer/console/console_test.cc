@@ -27,8 +27,11 @@ class ConsoleTest : public ::testing::Test {
     EXPECT_EQ(console.Grid().cursorRow, row);
   }
 
-  // Every call leaves the device showing exactly the console's grid.
-  void ExpectShown() { EXPECT_EQ(device.shown.cells, console.Grid().cells); }
+  // A flush leaves the device showing exactly the console's grid.
+  void ExpectShown() {
+    console.Flush();
+    EXPECT_EQ(device.shown.cells, console.Grid().cells);
+  }
 
   ScriptedDevice device;
   int breaks = 0;
@@ -108,14 +111,21 @@ TEST_F(ConsoleTest, MoveCursorIgnoresPositionsOffTheScreen) {
 }
 
 TEST_F(ConsoleTest, CursorShapeOperationsReachTheDevice) {
+  console.Flush();
+  EXPECT_TRUE(device.shown.CursorVisible());
+  EXPECT_FALSE(device.shown.cursorShapeSet) << "the shape found at start until one is set";
   console.HideCursor();
+  console.Flush();
+  EXPECT_TRUE(device.shown.cursorShapeSet);
   EXPECT_FALSE(device.shown.CursorVisible());
   EXPECT_EQ(device.shown.cursorStart, 32);
   EXPECT_EQ(device.shown.cursorEnd, 32);
   console.ShowCursor();
+  console.Flush();
   EXPECT_EQ(device.shown.cursorStart, 6);
   EXPECT_EQ(device.shown.cursorEnd, 7);
   console.SetCursorShape(0, 7);
+  console.Flush();
   EXPECT_TRUE(device.shown.CursorVisible());
   EXPECT_EQ(device.shown.cursorStart, 0);
 }
@@ -258,21 +268,42 @@ TEST_F(ConsoleTest, ClearScreenFillsInTheCurrentAttribute) {
 
 // ---- presentation
 
-TEST_F(ConsoleTest, EachChangingCallPresentsOnce) {
+TEST_F(ConsoleTest, OutputReachesTheDeviceOnlyAtTheFixedPoints) {
+  // Ordinary operations only change the grid.
   console.WriteText("hello\r\nworld");
-  EXPECT_EQ(device.presents, 1);
-  ExpectShown();
-  console.MoveCursor(0, 0);
-  console.WriteText("");
-  console.WriteText("\a");
-  console.SetForeground(3);
-  EXPECT_EQ(device.presents, 1);
   console.ClearRowEnd();
   console.MoveCursor(3, 3);
   console.WriteLineEnd();
-  EXPECT_EQ(device.presents, 4);
+  console.HideCursor();
+  EXPECT_EQ(device.presents, 0);
+  // A flush hands over the grid once, cursor included; without a change
+  // since, another flush hands over nothing.
+  console.Flush();
+  EXPECT_EQ(device.presents, 1);
+  ExpectShown();
   EXPECT_EQ(device.shown.cursorColumn, 1);
   EXPECT_EQ(device.shown.cursorRow, 4);
+  EXPECT_FALSE(device.shown.CursorVisible());
+  console.Flush();
+  console.MoveCursor(0, 0);
+  console.WriteText("");
+  console.SetForeground(3);
+  console.Flush();
+  EXPECT_EQ(device.presents, 1);
+  // A wait for a key shows what was written before it.
+  console.WriteText("ab");
+  device.Type("k");
+  EXPECT_EQ(console.WaitKey(), 'k');
+  ASSERT_EQ(device.shownAtRead.size(), 1u);
+  EXPECT_EQ(RowText(device.shownAtRead[0], 4), "ab");
+  // So does the hand-over to a child.
+  console.WriteText("c");
+  console.SuspendForChild();
+  EXPECT_EQ(RowText(device.shown, 4), "abc");
+  EXPECT_EQ(device.suspends, 1);
+  console.ResumeAfterChild();
+  EXPECT_EQ(device.resumes, 1);
+  EXPECT_EQ(device.presents, 3);
 }
 
 // ---- keys
@@ -318,7 +349,6 @@ TEST_F(EditLineTest, EachEchoIsShownBeforeTheNextKey) {
   EXPECT_EQ(device.shownAtRead[2].cursorColumn, 3);
   EXPECT_EQ(RowText(device.shownAtRead[3], 1), "a");
   EXPECT_EQ(device.shownAtRead[3].cursorColumn, 2);
-  EXPECT_EQ(device.shown.cursorRow, 2);
 }
 
 TEST_F(EditLineTest, BackspaceEscAndCtrlA) {

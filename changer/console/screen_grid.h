@@ -22,6 +22,8 @@ struct ScreenGrid {
   int cursorRow = 1;
   std::uint8_t cursorStart = 6;  // cursor shape: scan lines; bit 5 of start hides it
   std::uint8_t cursorEnd = 7;
+  // False until the first SetCursorShape: the terminal keeps the shape found at start.
+  bool cursorShapeSet = false;
 
   Cell& At(int column, int row) { return cells[(row - 1) * columns + (column - 1)]; }
   const Cell& At(int column, int row) const { return cells[(row - 1) * columns + (column - 1)]; }

@@ -13,10 +13,15 @@ namespace rux {
 class TerminalDevice : public ConsoleDevice {
  public:
   // Enters full-screen raw mode on /dev/tty. Returns nullptr and sets `error`
-  // to a one-line message when there is no terminal or it is smaller than
-  // 80 columns by 24 rows; nothing has been drawn then.
+  // to a one-line reason (no terminal; a TERM that is unknown or cannot
+  // address the cursor and clear the screen, named with one that works; a
+  // terminal smaller than 80 columns by 24 rows); nothing has been drawn then.
+  // The device acts on recorded signals at its next call: SIGINT is
+  // Ctrl-Break, SIGTERM, SIGHUP and SIGQUIT end the program by that signal
+  // after the cleanup, SIGTSTP stops it, SIGWINCH repaints.
   static std::unique_ptr<TerminalDevice> Open(std::string& error);
 
+  // The size the terminal reported at start: the grid's size.
   virtual int Columns() const = 0;
   virtual int Rows() const = 0;
   // The colour attribute the screen starts in (light grey on black: a

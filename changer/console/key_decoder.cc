@@ -1,0 +1,350 @@
+#include "changer/console/key_decoder.h"
+
+#include <termkey.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+#include "common/cp437.h"
+
+namespace rux {
+
+namespace {
+
+constexpr std::uint8_t Nul = 0;
+constexpr std::uint8_t CtrlC = 3;
+constexpr std::uint8_t Backspace = 8;
+constexpr std::uint8_t Tab = 9;
+constexpr std::uint8_t Enter = 13;
+constexpr std::uint8_t Escape = 27;
+constexpr std::uint8_t Delete = 127;
+constexpr std::uint8_t LastControl = 31;
+constexpr std::uint8_t FirstC1 = 0x80;
+constexpr std::uint8_t LastC1 = 0x9F;
+constexpr long FirstPrintable = 32;
+constexpr long LastAscii = 126;
+
+constexpr int DefaultEscapeDelayMs = 100;
+constexpr int MaxEscapeDelayMs = 10000;
+
+// No terminfo entry speaks for the keys: libtermkey's own parser knows the
+// CSI and SS3 forms, and an entry without keys keeps TERM from changing what
+// a sequence means (vt100's lists keypad 8 as F10, xterm's reads
+// "ESC [ 1 ~" as Find).
+constexpr const char* NeutralTerm = "dumb";
+
+// The Linux console's F1 to F5, "ESC [ [ A" to "ESC [ [ E", are the one
+// common form that libtermkey's parser lacks: it ends a CSI at the second
+// "[". They are rewritten to the SS3 and tilde forms before it sees them.
+constexpr char LinuxPrefix[] = "\x1b[[";
+constexpr std::size_t LinuxPrefixSize = sizeof(LinuxPrefix) - 1;
+constexpr char FirstLinuxKey = 'A';
+constexpr std::array<const char*, 5> LinuxKeyForms = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS",
+                                                      "\x1b[15~"};
+
+// The PC's scan codes of an extended key, alone and with Ctrl or Alt.
+struct PcCodes {
+  std::uint8_t plain;
+  std::uint8_t ctrl;
+  std::uint8_t alt;
+};
+
+struct NamedKey {
+  TermKeySym sym;
+  PcCodes codes;
+};
+
+// Find and Select are what libtermkey calls "ESC [ 1 ~" and "ESC [ 4 ~",
+// which every terminal that sends them means as Home and End.
+constexpr std::array<NamedKey, 12> NamedKeys = {{
+    {TERMKEY_SYM_UP, {72, 141, 152}},
+    {TERMKEY_SYM_DOWN, {80, 145, 160}},
+    {TERMKEY_SYM_LEFT, {75, 115, 155}},
+    {TERMKEY_SYM_RIGHT, {77, 116, 157}},
+    {TERMKEY_SYM_HOME, {71, 119, 151}},
+    {TERMKEY_SYM_FIND, {71, 119, 151}},
+    {TERMKEY_SYM_END, {79, 117, 159}},
+    {TERMKEY_SYM_SELECT, {79, 117, 159}},
+    {TERMKEY_SYM_PAGEUP, {73, 132, 153}},
+    {TERMKEY_SYM_PAGEDOWN, {81, 118, 161}},
+    {TERMKEY_SYM_INSERT, {82, 146, 162}},
+    {TERMKEY_SYM_DELETE, {83, 147, 163}},
+}};
+
+constexpr std::array<PcCodes, 12> FunctionKeys = {{
+    {59, 94, 104},
+    {60, 95, 105},
+    {61, 96, 106},
+    {62, 97, 107},
+    {63, 98, 108},
+    {64, 99, 109},
+    {65, 100, 110},
+    {66, 101, 111},
+    {67, 102, 112},
+    {68, 103, 113},
+    {133, 137, 139},
+    {134, 138, 140},
+}};
+
+// Keypad keys in application mode type what is printed on them.
+struct KeypadKey {
+  TermKeySym sym;
+  std::uint8_t code;
+};
+constexpr std::array<KeypadKey, 18> KeypadKeys = {{
+    {TERMKEY_SYM_KP0, '0'},
+    {TERMKEY_SYM_KP1, '1'},
+    {TERMKEY_SYM_KP2, '2'},
+    {TERMKEY_SYM_KP3, '3'},
+    {TERMKEY_SYM_KP4, '4'},
+    {TERMKEY_SYM_KP5, '5'},
+    {TERMKEY_SYM_KP6, '6'},
+    {TERMKEY_SYM_KP7, '7'},
+    {TERMKEY_SYM_KP8, '8'},
+    {TERMKEY_SYM_KP9, '9'},
+    {TERMKEY_SYM_KPENTER, Enter},
+    {TERMKEY_SYM_KPPLUS, '+'},
+    {TERMKEY_SYM_KPMINUS, '-'},
+    {TERMKEY_SYM_KPMULT, '*'},
+    {TERMKEY_SYM_KPDIV, '/'},
+    {TERMKEY_SYM_KPCOMMA, ','},
+    {TERMKEY_SYM_KPPERIOD, '.'},
+    {TERMKEY_SYM_KPEQUALS, '='},
+}};
+
+constexpr KeyEvent Plain(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
+constexpr KeyEvent Extended(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
+constexpr KeyEvent Break() { return {KeyEvent::Kind::Break, 0}; }
+
+std::uint8_t Pick(const PcCodes& codes, int modifiers) {
+  // Shift changes nothing; with both Ctrl and Alt held the Alt code wins.
+  if (modifiers & TERMKEY_KEYMOD_ALT) return codes.alt;
+  if (modifiers & TERMKEY_KEYMOD_CTRL) return codes.ctrl;
+  return codes.plain;
+}
+
+// The byte that a C0 or DEL key was typed as, or nothing for other keys.
+std::optional<std::uint8_t> ControlByte(const TermKeyKey& key) {
+  if (key.type == TERMKEY_TYPE_KEYSYM) {
+    switch (key.code.sym) {
+      case TERMKEY_SYM_BACKSPACE:
+        return Backspace;
+      case TERMKEY_SYM_TAB:
+        return Tab;
+      case TERMKEY_SYM_ENTER:
+        return Enter;
+      case TERMKEY_SYM_ESCAPE:
+        return Escape;
+      case TERMKEY_SYM_DEL:
+        return Delete;
+      default:
+        return std::nullopt;
+    }
+  }
+  if (key.type != TERMKEY_TYPE_UNICODE || !(key.modifiers & TERMKEY_KEYMOD_CTRL))
+    return std::nullopt;
+  const long cp = key.code.codepoint;
+  if (cp == ' ' || cp == '@') return Nul;
+  if (cp >= 'a' && cp <= 'z') return static_cast<std::uint8_t>(cp - 'a' + 1);
+  if (cp >= '[' && cp <= '_') return static_cast<std::uint8_t>(cp - '@');
+  return std::nullopt;  // Ctrl with a digit or sign, from modifyOtherKeys: no PC code
+}
+
+std::optional<std::uint8_t> Character(long codepoint, bool utf8) {
+  char32_t ch = static_cast<char32_t>(codepoint);
+  if (!utf8) {
+    // libtermkey hands the byte over as it came; the locale says what it is.
+    const std::wint_t wide = std::btowc(static_cast<int>(codepoint));
+    if (wide == WEOF) return std::nullopt;
+    ch = static_cast<char32_t>(wide);
+  }
+  if (ch >= FirstPrintable && ch <= LastAscii) return static_cast<std::uint8_t>(ch);
+  const auto byte = UnicodeToCp437(ch);
+  // The glyphs of the control bytes are only pictures; a key they stood for
+  // would act (a typed note would be Enter).
+  if (!byte || *byte <= LastControl) return std::nullopt;
+  return byte;
+}
+
+void Take(const TermKeyKey& key, const KeyDecoder::Settings& settings,
+          std::deque<KeyEvent>& ready) {
+  // Alt with a character or a control is Esc typed just before it.
+  const bool alt = (key.modifiers & TERMKEY_KEYMOD_ALT) != 0;
+  if (const auto byte = ControlByte(key)) {
+    if (alt) ready.push_back(Plain(Escape));
+    if (*byte == Nul) return;
+    if (*byte == CtrlC) {
+      ready.push_back(Break());
+    } else if (*byte == Backspace || *byte == Delete ||
+               (settings.erase == *byte && (*byte <= LastControl || *byte == Delete))) {
+      ready.push_back(Plain(Backspace));
+    } else {
+      ready.push_back(Plain(*byte));
+    }
+    return;
+  }
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE:
+      if (key.modifiers & TERMKEY_KEYMOD_CTRL) return;
+      if (const auto code = Character(key.code.codepoint, settings.utf8)) {
+        if (alt) ready.push_back(Plain(Escape));
+        ready.push_back(Plain(*code));
+      }
+      return;
+    case TERMKEY_TYPE_FUNCTION:
+      if (key.code.number >= 1 && key.code.number <= static_cast<int>(FunctionKeys.size()))
+        ready.push_back(Extended(Pick(FunctionKeys[key.code.number - 1], key.modifiers)));
+      return;
+    case TERMKEY_TYPE_KEYSYM:
+      for (const NamedKey& named : NamedKeys)
+        if (named.sym == key.code.sym)
+          return ready.push_back(Extended(Pick(named.codes, key.modifiers)));
+      for (const KeypadKey& keypad : KeypadKeys) {
+        if (keypad.sym != key.code.sym) continue;
+        if (alt) ready.push_back(Plain(Escape));
+        return ready.push_back(Plain(keypad.code));
+      }
+      return;  // Begin (keypad 5) and the rest: no PC key
+    default:
+      return;  // unknown CSI, mouse, reports and strings mean nothing here
+  }
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(const Settings& settings) : settings_(settings) {
+  const int flags = TERMKEY_FLAG_NOTERMIOS | (settings.utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW);
+  termKey_ = termkey_new_abstract(NeutralTerm, flags);
+  if (termKey_ == nullptr) throw std::bad_alloc();
+  termkey_set_waittime(termKey_, settings.escapeDelayMs);
+}
+
+KeyDecoder::~KeyDecoder() { termkey_destroy(termKey_); }
+
+void KeyDecoder::Push(const char* bytes, std::size_t size) {
+  for (std::size_t at = 0; at < size; ++at) Filter(static_cast<std::uint8_t>(bytes[at]));
+  Hand();
+}
+
+void KeyDecoder::Filter(std::uint8_t byte) {
+  if (!settings_.utf8) {
+    // In an 8-bit set these are letters of no code page we take, and
+    // libtermkey would read them as C1 controls that swallow later keys.
+    if (byte < FirstC1 || byte > LastC1) Match(static_cast<char>(byte));
+    return;
+  }
+  // Only whole, valid characters reach libtermkey: it takes a stray byte, or
+  // a C1 control written in UTF-8, as the start of a sequence.
+  if (byte < FirstC1) {
+    character_.clear();
+    continuations_ = 0;
+    Match(static_cast<char>(byte));
+    return;
+  }
+  if (byte < 0xC0) {
+    if (continuations_ == 0) return;
+    character_.push_back(static_cast<char>(byte));
+    if (--continuations_ > 0) return;
+    const bool c1 = static_cast<std::uint8_t>(character_[0]) == 0xC2 && byte <= LastC1;
+    if (!c1)
+      for (const char c : character_) Match(c);
+    character_.clear();
+    return;
+  }
+  character_.clear();
+  continuations_ = 0;
+  if (byte < 0xC2 || byte > 0xF4) return;  // never the lead of a valid character
+  continuations_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
+  character_.push_back(static_cast<char>(byte));
+}
+
+void KeyDecoder::Match(char byte) {
+  if (linuxMatched_ == LinuxPrefixSize) {
+    linuxMatched_ = 0;
+    const std::size_t key = static_cast<std::size_t>(byte - FirstLinuxKey);
+    if (byte >= FirstLinuxKey && key < LinuxKeyForms.size()) {
+      toLibrary_ += LinuxKeyForms[key];
+      return;
+    }
+    toLibrary_.append(LinuxPrefix, LinuxPrefixSize);
+  }
+  if (byte == LinuxPrefix[linuxMatched_]) {
+    ++linuxMatched_;
+    return;
+  }
+  toLibrary_.append(LinuxPrefix, linuxMatched_);
+  linuxMatched_ = 0;
+  if (byte == LinuxPrefix[0])
+    ++linuxMatched_;
+  else
+    toLibrary_.push_back(byte);
+}
+
+void KeyDecoder::Hand() {
+  std::size_t pushed = 0;
+  while (pushed < toLibrary_.size()) {
+    const std::size_t taken =
+        termkey_push_bytes(termKey_, toLibrary_.data() + pushed, toLibrary_.size() - pushed);
+    if (taken != 0 && taken != static_cast<std::size_t>(-1)) {
+      pushed += taken;
+      continue;
+    }
+    // The buffer is full: decode what it holds, forcing when all of it is
+    // the start of one endless sequence.
+    const std::size_t room = termkey_get_buffer_remaining(termKey_);
+    Drain(false);
+    if (termkey_get_buffer_remaining(termKey_) == room) Drain(true);
+  }
+  toLibrary_.clear();
+}
+
+std::optional<KeyEvent> KeyDecoder::Next() {
+  if (ready_.empty()) Drain(false);
+  if (ready_.empty()) return std::nullopt;
+  const KeyEvent key = ready_.front();
+  ready_.pop_front();
+  return key;
+}
+
+bool KeyDecoder::Waiting() const {
+  return ready_.empty() &&
+         (linuxMatched_ > 0 || !character_.empty() ||
+          termkey_get_buffer_remaining(termKey_) < termkey_get_buffer_size(termKey_));
+}
+
+std::optional<KeyEvent> KeyDecoder::Force() {
+  // A character cut short is no character; a held Esc or "ESC [" is.
+  character_.clear();
+  continuations_ = 0;
+  toLibrary_.append(LinuxPrefix, linuxMatched_);
+  linuxMatched_ = 0;
+  Hand();
+  Drain(true);
+  return Next();
+}
+
+void KeyDecoder::Drain(bool force) {
+  for (;;) {
+    TermKeyKey key;
+    const TermKeyResult result =
+        force ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
+    if (result != TERMKEY_RES_KEY) return;
+    Take(key, settings_, ready_);
+  }
+}
+
+int EscapeDelayFromEnvironment(const char* value) {
+  if (value == nullptr || *value == '\0') return DefaultEscapeDelayMs;
+  int delay = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return DefaultEscapeDelayMs;
+    delay = delay * 10 + (*p - '0');
+    if (delay > MaxEscapeDelayMs) return DefaultEscapeDelayMs;
+  }
+  return delay;
+}
+
+}  // namespace rux

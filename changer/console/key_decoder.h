@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "changer/console/console_device.h"
+
+struct TermKey;
+
+namespace rux {
+
+// Turns the bytes a terminal sends into the keys of a PC keyboard: cursor
+// and function keys in every common form as extended scan codes, Ctrl-C as
+// the Ctrl-Break key, typed characters as code page 437 codes. Sequences
+// that mean nothing here are swallowed whole; a byte that cannot be taken
+// is dropped. It reads no terminal itself: the caller polls, reads and
+// pushes, and calls Force when the bare-Esc wait has passed.
+class KeyDecoder {
+ public:
+  struct Settings {
+    bool utf8;  // the locale's character set is UTF-8; else bytes are taken in the locale's own
+                // 8-bit set
+    int erase;  // the terminal's erase character (termios VERASE), or -1
+    int escapeDelayMs;  // how long a lone Esc waits for the rest of a sequence
+  };
+  explicit KeyDecoder(const Settings& settings);
+  ~KeyDecoder();
+  KeyDecoder(const KeyDecoder&) = delete;
+  KeyDecoder& operator=(const KeyDecoder&) = delete;
+
+  // Bytes as read from the terminal, any number, split anywhere.
+  void Push(const char* bytes, std::size_t size);
+  // The next complete key, or nothing for now (no bytes, or only the start
+  // of a sequence).
+  std::optional<KeyEvent> Next();
+  // True when bytes are held that may still become a sequence: after Next
+  // gave nothing, the caller waits escapeDelayMs for more, then calls Force.
+  bool Waiting() const;
+  // Takes what is held as it stands (a bare Esc, Esc then the text of a cut
+  // sequence), or nothing when that means no key.
+  std::optional<KeyEvent> Force();
+
+  int EscapeDelayMs() const { return settings_.escapeDelayMs; }
+
+ private:
+  // Passes one byte on towards libtermkey, holding what it cannot take yet.
+  void Filter(std::uint8_t byte);
+  // Rewrites the Linux console's F-key form on its way.
+  void Match(char byte);
+  // Pushes what has passed the filters into libtermkey.
+  void Hand();
+  // Moves the keys that the held bytes make into ready_; with `force`, the
+  // held start of a sequence too.
+  void Drain(bool force);
+
+  Settings settings_;
+  TermKey* termKey_;
+  std::deque<KeyEvent> ready_;
+  std::string character_;         // the bytes of a UTF-8 character so far
+  int continuations_ = 0;         // the bytes that it still lacks
+  std::size_t linuxMatched_ = 0;  // bytes of "ESC [ [" held back
+  std::string toLibrary_;         // bytes ready for libtermkey
+};
+
+// The bare-Esc wait: ESCDELAY when it is a decimal from 0 to 10000, else
+// 100 ms (also when `value` is null).
+int EscapeDelayFromEnvironment(const char* value);
+
+}  // namespace rux

@@ -1,0 +1,464 @@
+#include "changer/console/key_decoder.h"
+
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rux {
+
+bool operator==(const KeyEvent& a, const KeyEvent& b) {
+  return a.kind == b.kind && a.code == b.code;
+}
+
+void PrintTo(const KeyEvent& key, std::ostream* out) {
+  switch (key.kind) {
+    case KeyEvent::Kind::Plain:
+      *out << "Plain(" << int{key.code} << ")";
+      break;
+    case KeyEvent::Kind::Extended:
+      *out << "Extended(" << int{key.code} << ")";
+      break;
+    case KeyEvent::Kind::Break:
+      *out << "Break";
+      break;
+  }
+}
+
+namespace {
+
+using Keys = std::vector<KeyEvent>;
+
+KeyEvent P(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
+KeyEvent X(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
+const KeyEvent Brk = {KeyEvent::Kind::Break, 0};
+
+constexpr int NoErase = -1;
+constexpr int Delay = 100;
+
+// Everything the decoder gives for `bytes`, pushed in pieces of `piece`
+// bytes (0: all at once), taking keys after each push as a terminal's read
+// loop does, and forcing once at the end when bytes are still held.
+Keys Decode(KeyDecoder& decoder, const std::string& bytes, std::size_t piece = 0) {
+  Keys keys;
+  const std::size_t step = piece == 0 ? bytes.size() : piece;
+  for (std::size_t at = 0; at < bytes.size(); at += step) {
+    decoder.Push(bytes.data() + at, std::min(step, bytes.size() - at));
+    while (const auto key = decoder.Next()) keys.push_back(*key);
+  }
+  if (decoder.Waiting()) {
+    if (const auto key = decoder.Force()) keys.push_back(*key);
+    while (const auto key = decoder.Next()) keys.push_back(*key);
+  }
+  EXPECT_FALSE(decoder.Waiting());
+  return keys;
+}
+
+Keys Decode(const std::string& bytes, bool utf8 = true, int erase = NoErase,
+            std::size_t piece = 0) {
+  KeyDecoder decoder({utf8, erase, Delay});
+  return Decode(decoder, bytes, piece);
+}
+
+// ---- sequences and control keys, the same in both character modes
+
+struct SequenceCase {
+  const char* name;
+  std::string bytes;
+  Keys keys;
+};
+
+const SequenceCase SequenceCases[] = {
+    // cursor keys in both cursor-key modes
+    {"CsiUp", "\x1b[A", {X(72)}},
+    {"CsiDown", "\x1b[B", {X(80)}},
+    {"CsiRight", "\x1b[C", {X(77)}},
+    {"CsiLeft", "\x1b[D", {X(75)}},
+    {"Ss3Up", "\x1bOA", {X(72)}},
+    {"Ss3Down", "\x1bOB", {X(80)}},
+    {"Ss3Right", "\x1bOC", {X(77)}},
+    {"Ss3Left", "\x1bOD", {X(75)}},
+    // Home and End in every common form
+    {"CsiHome", "\x1b[H", {X(71)}},
+    {"CsiEnd", "\x1b[F", {X(79)}},
+    {"Ss3Home", "\x1bOH", {X(71)}},
+    {"Ss3End", "\x1bOF", {X(79)}},
+    {"Vt220Home", "\x1b[1~", {X(71)}},
+    {"Vt220End", "\x1b[4~", {X(79)}},
+    {"RxvtHome", "\x1b[7~", {X(71)}},
+    {"RxvtEnd", "\x1b[8~", {X(79)}},
+    {"Insert", "\x1b[2~", {X(82)}},
+    {"Delete", "\x1b[3~", {X(83)}},
+    {"PageUp", "\x1b[5~", {X(73)}},
+    {"PageDown", "\x1b[6~", {X(81)}},
+    // function keys: SS3, vt220/rxvt tilde forms, the Linux console's
+    {"Ss3F1", "\x1bOP", {X(59)}},
+    {"Ss3F2", "\x1bOQ", {X(60)}},
+    {"Ss3F3", "\x1bOR", {X(61)}},
+    {"Ss3F4", "\x1bOS", {X(62)}},
+    {"TildeF1", "\x1b[11~", {X(59)}},
+    {"TildeF2", "\x1b[12~", {X(60)}},
+    {"TildeF3", "\x1b[13~", {X(61)}},
+    {"TildeF4", "\x1b[14~", {X(62)}},
+    {"TildeF5", "\x1b[15~", {X(63)}},
+    {"TildeF6", "\x1b[17~", {X(64)}},
+    {"TildeF7", "\x1b[18~", {X(65)}},
+    {"TildeF8", "\x1b[19~", {X(66)}},
+    {"TildeF9", "\x1b[20~", {X(67)}},
+    {"TildeF10", "\x1b[21~", {X(68)}},
+    {"TildeF11", "\x1b[23~", {X(133)}},
+    {"TildeF12", "\x1b[24~", {X(134)}},
+    {"LinuxF1", "\x1b[[A", {X(59)}},
+    {"LinuxF2", "\x1b[[B", {X(60)}},
+    {"LinuxF3", "\x1b[[C", {X(61)}},
+    {"LinuxF4", "\x1b[[D", {X(62)}},
+    {"LinuxF5", "\x1b[[E", {X(63)}},
+    // Ctrl and Alt give the PC's codes; Shift is ignored
+    {"CtrlLeft", "\x1b[1;5D", {X(115)}},
+    {"CtrlRight", "\x1b[1;5C", {X(116)}},
+    {"AltLeft", "\x1b[1;3D", {X(155)}},
+    {"AltRight", "\x1b[1;3C", {X(157)}},
+    {"CtrlUp", "\x1b[1;5A", {X(141)}},
+    {"AltDown", "\x1b[1;3B", {X(160)}},
+    {"CtrlHome", "\x1b[1;5H", {X(119)}},
+    {"AltEnd", "\x1b[1;3F", {X(159)}},
+    {"CtrlAltLeftIsAlt", "\x1b[1;7D", {X(155)}},
+    {"EscPrefixAltLeft", "\x1b\x1b[D", {X(155)}},
+    {"ShiftUp", "\x1b[1;2A", {X(72)}},
+    {"ShiftF1", "\x1b[1;2P", {X(59)}},
+    {"CtrlF5", "\x1b[15;5~", {X(98)}},
+    {"AltF12", "\x1b[24;3~", {X(140)}},
+    {"CtrlPageUp", "\x1b[5;5~", {X(132)}},
+    {"ShiftTabIsTab", "\x1b[Z", {P(9)}},
+    // keypad in application mode
+    {"KeypadEnter", "\x1bOM", {P(13)}},
+    {"KeypadDigits", "\x1bOp\x1bOq\x1bOy", {P('0'), P('1'), P('9')}},
+    {"KeypadSigns",
+     "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOl\x1bOn",
+     {P('+'), P('-'), P('*'), P('/'), P(','), P('.')}},
+    // control bytes
+    {"Enter", "\r", {P(13)}},
+    {"LineFeed", "\n", {P(10)}},
+    {"Tab", "\t", {P(9)}},
+    {"CtrlC", "\x03", {Brk}},
+    {"CtrlLetters", "\x01\x04\x06\x13\x1a", {P(1), P(4), P(6), P(19), P(26)}},
+    {"CtrlBackslashToUnderscore", "\x1c\x1d\x1e\x1f", {P(28), P(29), P(30), P(31)}},
+    {"Del", "\x7f", {P(8)}},
+    {"CtrlH", "\x08", {P(8)}},
+    {"NulIgnored", std::string("a\0b", 3), {P('a'), P('b')}},
+    {"BareEsc", "\x1b", {P(27)}},
+    {"EscThenLetter", "\x1bq", {P(27), P('q')}},
+    {"EscThenCtrlA", "\x1b\x01", {P(27), P(1)}},
+    {"EscThenDel", "\x1b\x7f", {P(27), P(8)}},
+    {"AltCtrlCStillBreaks", "\x1b\x03", {P(27), Brk}},
+    {"PlainText", "Ab 9~", {P('A'), P('b'), P(' '), P('9'), P('~')}},
+    // complete sequences that mean nothing are swallowed whole
+    {"UnknownTilde", "\x1b[99~a", {P('a')}},
+    {"DeviceAttributes", "\x1b[?1;2ca", {P('a')}},
+    {"EraseDisplay", "\x1b[2Ja", {P('a')}},
+    {"KeypadBegin", "\x1b[Ea", {P('a')}},
+    {"F13", "\x1b[25~a", {P('a')}},
+    {"FocusIn", "\x1b[Ia", {P('a')}},
+    {"Series", "\x1b[A\x1b[99~\x1bOP\r", {X(72), X(59), P(13)}},
+};
+
+struct SequenceParam {
+  const SequenceCase* sequence;
+  bool utf8;
+  std::size_t piece;
+};
+
+std::vector<SequenceParam> SequenceParams() {
+  std::vector<SequenceParam> params;
+  for (const SequenceCase& sequence : SequenceCases)
+    for (const bool utf8 : {true, false})
+      for (const std::size_t piece : {std::size_t{0}, std::size_t{1}})
+        params.push_back({&sequence, utf8, piece});
+  return params;
+}
+
+class SequenceTest : public testing::TestWithParam<SequenceParam> {};
+
+TEST_P(SequenceTest, GivesPcKeys) {
+  const SequenceParam& p = GetParam();
+  EXPECT_EQ(Decode(p.sequence->bytes, p.utf8, NoErase, p.piece), p.sequence->keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SequenceTest, testing::ValuesIn(SequenceParams()),
+                         [](const testing::TestParamInfo<SequenceParam>& info) {
+                           return std::string(info.param.sequence->name) +
+                                  (info.param.utf8 ? "_Utf8" : "_8bit") +
+                                  (info.param.piece == 0 ? "_Whole" : "_ByteByByte");
+                         });
+
+// ---- the erase character
+
+struct EraseCase {
+  const char* name;
+  int erase;
+  std::string bytes;
+  Keys keys;
+};
+
+const EraseCase EraseCases[] = {
+    {"NoneStillTakesDelAndCtrlH", NoErase, "\x7f\x08\x15", {P(8), P(8), P(21)}},
+    {"CtrlH", 8, "\x7f\x08", {P(8), P(8)}},
+    {"Del", 127, "\x7f\x08", {P(8), P(8)}},
+    {"CtrlU", 21, "\x15\x17", {P(8), P(23)}},
+    {"CtrlAIsNoLongerWipe", 1, "\x01", {P(8)}},
+    {"CtrlCStaysBreak", 3, "\x03", {Brk}},
+    {"DisabledIsNotNul", 0, std::string("\0a", 2), {P('a')}},
+    {"OutsideTheRange", 200, "\x15", {P(21)}},
+    {"PrintableIsNotErase", 'x', "x", {P('x')}},
+};
+
+class EraseTest : public testing::TestWithParam<EraseCase> {};
+
+TEST_P(EraseTest, IsBackspace) {
+  const EraseCase& c = GetParam();
+  EXPECT_EQ(Decode(c.bytes, true, c.erase), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Erase, EraseTest, testing::ValuesIn(EraseCases),
+                         [](const testing::TestParamInfo<EraseCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- split sequences and the bare-Esc wait
+
+TEST(KeyDecoderSplit, ArrowInTwoPushesWaitsThenCompletes) {
+  KeyDecoder decoder({true, NoErase, Delay});
+  decoder.Push("\x1b[", 2);
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+  EXPECT_TRUE(decoder.Waiting());
+  decoder.Push("C", 1);
+  EXPECT_EQ(decoder.Next(), X(77));
+  EXPECT_FALSE(decoder.Waiting());
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+}
+
+TEST(KeyDecoderSplit, ForcedLoneEscIsEscAndNothingIsLeft) {
+  KeyDecoder decoder({true, NoErase, Delay});
+  decoder.Push("\x1b", 1);
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+  EXPECT_TRUE(decoder.Waiting());
+  EXPECT_EQ(decoder.Force(), P(27));
+  EXPECT_FALSE(decoder.Waiting());
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+  // The wait is over: a later arrow is an arrow, not the tail of that Esc.
+  decoder.Push("\x1b[D", 3);
+  EXPECT_EQ(decoder.Next(), X(75));
+}
+
+TEST(KeyDecoderSplit, ForcedCutSequenceIsEscThenItsText) {
+  KeyDecoder decoder({true, NoErase, Delay});
+  decoder.Push("\x1bO", 2);
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+  EXPECT_EQ(decoder.Force(), P(27));
+  EXPECT_EQ(decoder.Next(), P('O'));
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+  EXPECT_FALSE(decoder.Waiting());
+}
+
+TEST(KeyDecoderSplit, NothingHeldMeansNothingToForce) {
+  KeyDecoder decoder({true, NoErase, Delay});
+  EXPECT_FALSE(decoder.Waiting());
+  EXPECT_EQ(decoder.Force(), std::nullopt);
+  decoder.Push("a", 1);
+  EXPECT_EQ(decoder.Force(), P('a'));
+  EXPECT_FALSE(decoder.Waiting());
+}
+
+TEST(KeyDecoderSplit, CharacterSplitAcrossPushesWaits) {
+  KeyDecoder decoder({true, NoErase, Delay});
+  decoder.Push("\xc3", 1);
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+  EXPECT_TRUE(decoder.Waiting());
+  decoder.Push("\xa9", 1);
+  EXPECT_EQ(decoder.Next(), P(130));
+}
+
+TEST(KeyDecoderSplit, KeysQueuedBehindAnAltLetterKeepTheirOrder) {
+  KeyDecoder decoder({true, NoErase, Delay});
+  decoder.Push("\x1bx\x1b[A\x03", 6);
+  EXPECT_EQ(decoder.Next(), P(27));
+  EXPECT_EQ(decoder.Next(), P('x'));
+  EXPECT_EQ(decoder.Next(), X(72));
+  EXPECT_EQ(decoder.Next(), Brk);
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+}
+
+TEST(KeyDecoderSplit, MorePastedThanTheLibraryHoldsAtOnce) {
+  std::string bytes;
+  Keys expected;
+  for (int i = 0; i < 400; ++i) {
+    bytes += "x\x1b[C";
+    expected.push_back(P('x'));
+    expected.push_back(X(77));
+  }
+  EXPECT_EQ(Decode(bytes), expected);
+}
+
+// ---- typed characters in a UTF-8 locale
+
+struct CharacterCase {
+  const char* name;
+  std::string bytes;
+  Keys keys;
+};
+
+const CharacterCase Utf8Cases[] = {
+    {"EAcute", "\xc3\xa9z", {P(130), P('z')}},
+    {"ECaronNotInTheCodePage", "\xc4\x9bz", {P('z')}},
+    {"DStrokeNotInTheCodePage", "\xc4\x90z", {P('z')}},
+    {"EuroNotInTheCodePage", "\xe2\x82\xacz", {P('z')}},
+    {"LightShade", "\xe2\x96\x91", {P(176)}},
+    {"Square", "\xe2\x96\xa0", {P(254)}},
+    {"NoBreakSpace", "\xc2\xa0", {P(255)}},
+    {"HouseIs127", "\xe2\x8c\x82", {P(127)}},
+    {"NoteGlyphIsNotEnter", "\xe2\x99\xaa", {}},
+    {"InverseBulletIsNotBackspace", "\xe2\x97\x98", {}},
+    {"LeftArrowGlyphIsNotEsc", "\xe2\x86\x90", {}},
+    {"NulGlyphIsNotNul", "\xe2\x90\x80z", {P('z')}},
+    {"InvalidByte", "\xff\x1b[C", {X(77)}},
+    {"LoneContinuation", "\x80z", {P('z')}},
+    {"C1AsUtf8IsNotCsi",
+     "\xc2\x9b"
+     "Az",
+     {P('A'), P('z')}},
+    {"AltEAcute", "\x1b\xc3\xa9", {P(27), P(130)}},
+};
+
+class Utf8Test : public testing::TestWithParam<CharacterCase> {};
+
+TEST_P(Utf8Test, TakesCodePageCharacters) {
+  const CharacterCase& c = GetParam();
+  for (const std::size_t piece : {std::size_t{0}, std::size_t{1}})
+    EXPECT_EQ(Decode(c.bytes, true, NoErase, piece), c.keys) << "piece " << piece;
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, Utf8Test, testing::ValuesIn(Utf8Cases),
+                         [](const testing::TestParamInfo<CharacterCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- typed characters in 8-bit locales
+
+// Builds the 8-bit locales the tests need in a scratch directory, so that
+// they do not depend on which locales the host has installed.
+class EightBitTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/rux-locales-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    for (const char* spec : {"en_US ISO-8859-1 latin1", "cs_CZ ISO-8859-2 latin2"}) {
+      char input[16], charmap[16], name[16];
+      ASSERT_EQ(std::sscanf(spec, "%15s %15s %15s", input, charmap, name), 3);
+      const std::string command = std::string("localedef -i ") + input + " -f " + charmap + " " +
+                                  directory_ + "/" + name + " >/dev/null 2>&1";
+      // localedef warns (exit code 1) about entries that the charmap lacks
+      // and still writes the locale.
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(std::filesystem::exists(directory_ + "/" + name + "/LC_CTYPE"))
+          << command << ": " << status;
+    }
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(directory_); }
+
+  void TearDown() override {
+    uselocale(LC_GLOBAL_LOCALE);
+    if (locale_ != nullptr) freelocale(locale_);
+  }
+
+  // Makes `name` this thread's character set ("C" or one built above).
+  void UseCharacterSet(const char* name) {
+    setenv("LOCPATH", directory_.c_str(), 1);
+    locale_ = newlocale(LC_CTYPE_MASK, name, nullptr);
+    unsetenv("LOCPATH");
+    ASSERT_NE(locale_, nullptr) << name;
+    uselocale(locale_);
+  }
+
+  static std::string directory_;
+  locale_t locale_ = nullptr;
+};
+
+std::string EightBitTest::directory_;
+
+struct EightBitCase {
+  const char* locale;
+  const char* name;
+  std::string bytes;
+  Keys keys;
+};
+
+// UTF-8 bytes typed where the locale is 8-bit are taken byte by byte as the
+// locale reads them; no byte may swallow the arrow or the Enter behind it.
+const EightBitCase EightBitCases[] = {
+    {"C", "EAcuteUtf8", "\xc3\xa9\x1b[C", {X(77)}},
+    {"C", "ECaronUtf8", "\xc4\x9b\x1b[C", {X(77)}},
+    {"C", "DStrokeUtf8", "\xc4\x90\r", {P(13)}},
+    {"C", "EuroUtf8", "\xe2\x82\xac\x1b[D", {X(75)}},
+    {"C", "HighByteIsNeverBreak", "\xe9\x83\x03", {Brk}},
+    {"latin1", "EAcute", "\xe9z", {P(130), P('z')}},
+    {"latin1", "EAcuteUtf8", "\xc3\xa9z", {P('z')}},
+    {"latin1", "ECaronUtf8", "\xc4\x9b\x1b[C", {P(142), X(77)}},
+    {"latin1", "DStrokeUtf8", "\xc4\x90\r", {P(142), P(13)}},
+    {"latin1", "EuroUtf8", "\xe2\x82\xac\x1b[D", {P(131), P(170), X(75)}},
+    {"latin1", "NoBreakSpace", "\xa0", {P(255)}},
+    {"latin1", "AltEAcute", "\x1b\xe9", {P(27), P(130)}},
+    {"latin2", "EAcute", "\xe9z", {P(130), P('z')}},
+    {"latin2", "ECaronNotInTheCodePage", "\xecz", {P('z')}},
+    {"latin2", "DStrokeNotInTheCodePage", "\xd0z", {P('z')}},
+    {"latin2", "ADiaeresis", "\xc4", {P(142)}},
+};
+
+class EightBitCharacterTest : public EightBitTest,
+                              public testing::WithParamInterface<EightBitCase> {};
+
+TEST_P(EightBitCharacterTest, TakesTheLocalesCharacters) {
+  const EightBitCase& c = GetParam();
+  UseCharacterSet(c.locale);
+  for (const std::size_t piece : {std::size_t{0}, std::size_t{1}})
+    EXPECT_EQ(Decode(c.bytes, false, NoErase, piece), c.keys) << "piece " << piece;
+}
+
+INSTANTIATE_TEST_SUITE_P(EightBit, EightBitCharacterTest, testing::ValuesIn(EightBitCases),
+                         [](const testing::TestParamInfo<EightBitCase>& info) {
+                           return std::string(info.param.locale) + "_" + info.param.name;
+                         });
+
+// ---- ESCDELAY
+
+struct DelayCase {
+  const char* name;
+  const char* value;
+  int delay;
+};
+
+const DelayCase DelayCases[] = {
+    {"Unset", nullptr, 100},    {"Empty", "", 100},          {"Zero", "0", 0},
+    {"Short", "25", 25},        {"Maximum", "10000", 10000}, {"AboveMaximum", "10001", 100},
+    {"LeadingZeros", "007", 7}, {"Negative", "-5", 100},     {"Plus", "+5", 100},
+    {"Space", " 5", 100},       {"Unit", "5ms", 100},        {"Huge", "99999999999999999999", 100},
+};
+
+class DelayTest : public testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayTest, FromEnvironment) {
+  EXPECT_EQ(EscapeDelayFromEnvironment(GetParam().value), GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(EscDelay, DelayTest, testing::ValuesIn(DelayCases),
+                         [](const testing::TestParamInfo<DelayCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace rux
