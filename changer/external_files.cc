@@ -1,6 +1,7 @@
 #include "changer/external_files.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "changer/screen_layout.h"
 #include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
+#include "common/diagnostic.h"
 #include "common/line_rules.h"
 #include "common/record_format.h"
 #include "common/run_error.h"
@@ -34,6 +36,14 @@ constexpr int PathNotFound = 3;
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
     texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
+
+// The program's own refusal goes to standard error, after the terminal is back.
+[[noreturn]] void StopWithLine(std::string_view text, int exitCode) {
+  DiscardPendingTemporary();
+  RunBeforeStop();
+  Diagnose(text);
+  std::_Exit(exitCode);
+}
 
 void WriteNumberEndingAt(Console& console, std::uint64_t number, int lastColumn) {
   std::string digits = std::to_string(number);
@@ -77,7 +87,7 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
   WriteNumberEndingAt(console, total, TotalLastColumn);
   if (total == 0) return;
   if (IsTemplateDirectory(state.externalPath))
-    StopWithMessage(texts::TemplateDirectoryRefusal, RefusedExit);
+    StopWithLine(texts::TemplateDirectoryRefusal, RefusedExit);
 
   for (std::uint64_t index = 1; index <= total; ++index) {
     WriteNumberEndingAt(console, index, IndexLastColumn);

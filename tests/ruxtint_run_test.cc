@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -76,6 +79,28 @@ TEST_F(RuxtintRunTest, CtrlCDuringASlowInterpreterReachesItAloneAndTheChangerGoe
   // The changer's own Ctrl-C is back.
   t->CtrlC();
   EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+TEST_F(RuxtintRunTest, TerminationSignalsDuringTheInterpreterArePassedOnThenEndTheChanger) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const std::string started = dir_ / "started";
+    const std::string passedOn = dir_ / "passed-on";
+    fs::remove(started);
+    fs::remove(passedOn);
+    const std::string name = signal == SIGTERM ? "TERM" : "HUP";
+    auto t = Start(
+        {{"COMSPEC", Interpreter("trap 'touch \"" + passedOn + "\"; kill $!; exit 1' " + name +
+                                 "\ntouch \"" + started + "\"\necho waiting\nsleep 30 & wait")}});
+    TypeAnswer(*t, 5, LocationPrompt, "bbs");
+    TypeAnswer(*t, 6, ExternalPrompt, "disp");
+    ASSERT_TRUE(t->WaitFor([&] { return fs::exists(started); }));
+    t->Signal(signal);
+    EXPECT_EQ(t->WaitExit(), 128 + signal);
+    EXPECT_TRUE(fs::exists(passedOn)) << "the interpreter did not get it";
+    EXPECT_TRUE(t->ModesAfterExit().c_lflag & ICANON) << "the terminal is left raw";
+    EXPECT_FALSE(t->AltScreen());
+  }
 }
 
 TEST_F(RuxtintRunTest, TwoLineInterpreterMessageReachesTheTerminalUnchangedAndIsWiped) {
