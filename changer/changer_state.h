@@ -4,15 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/child_process.h"
+
 namespace rux {
 
 // What one run of the changer carries from step to step.
 struct ChangerState {
   std::array<std::string, 3> colourCode;  // "@X0" + hex digit, per ColourSlot
   std::array<std::uint8_t, 3> previewValue{7, 8, 15};
-  std::string externalPath;         // answer + "\"
-  std::uint64_t externalCount = 0;  // "@E@" replacements, never wraps
-  std::string templateLine;         // capacity TextCapacity
+  std::string externalPath;           // answer + "\"
+  std::uint64_t externalCount = 0;    // "@E@" replacements, never wraps
+  std::string templateLine;           // capacity TextCapacity
+  std::uint64_t externalWritten = 0;  // external display files written
+  // Where the directory-making interpreter's words go: the terminal, or
+  // standard error in a run without the screen.
+  ChildOutput interpreterOutput = ChildOutput::Terminal;
 };
 
 }  // namespace rux

@@ -16,12 +16,32 @@ static_assert(ProgramTitle.size() + TitleCredit.size() == BannerWidth,
               "the title bar fills the banner width exactly");
 
 // The host's --help.
-inline constexpr std::string_view UsageLine = "USAGE: RUXTINT";
+inline constexpr std::string_view UsageLine =
+    "USAGE: RUXTINT [--text-dir DIR --external-dir DIR --colours A,B,C]";
 inline constexpr std::string_view HelpSummary =
     "Full-screen colour changer, for a terminal of at least 80 by 24. Asks for\n"
     "the board's text directory and a directory for external display files,\n"
     "lets you pick three colours, then compiles the template pcbtext.txt into\n"
-    "pcbtext and writes the external display files from ext\\pcbtext.N.";
+    "pcbtext and writes the external display files from ext\\pcbtext.N.\n"
+    "With all three options it runs the same steps with those answers and no\n"
+    "screen.";
+
+// The options of a run without the screen: all three or none.
+inline constexpr std::string_view TextDirOption = "text-dir";
+inline constexpr std::string_view ExternalDirOption = "external-dir";
+inline constexpr std::string_view ColoursOption = "colours";
+inline constexpr std::string_view TextDirHelpForm = "--text-dir DIR";
+inline constexpr std::string_view TextDirHelp =
+    "the board's text directory, which holds pcbtext (answers the first prompt)";
+inline constexpr std::string_view ExternalDirHelpForm = "--external-dir DIR";
+inline constexpr std::string_view ExternalDirHelp =
+    "the directory for the external display files; it is made as at the prompt";
+inline constexpr std::string_view ColoursHelpForm = "--colours A,B,C";
+inline constexpr std::string_view ColoursHelp =
+    "the three colours: numbers 0 to 15 or names (black, blue, ..., light grey, white)";
+inline constexpr std::string_view ScriptNeedsAll =
+    "--text-dir, --external-dir and --colours go together: give all three or none";
+inline constexpr std::string_view ScriptStuck = "the answers given do not complete the run";
 
 // Setup prompts.
 inline constexpr std::string_view LocationPrompt = "Location of Pcbtext: ";
@@ -37,6 +57,26 @@ inline constexpr const char* InterpreterVariable = "COMSPEC";
 // What makes the directory when no interpreter is named.
 inline constexpr std::string_view HostMakeDir = "mkdir";
 inline constexpr std::string_view EndOfOptions = "--";
+
+// Row 7: why a prompt asks again, "<opening> (<reason>): <name>".
+inline constexpr std::string_view WhyNoPcbtext = "Cannot open pcbtext";
+inline constexpr std::string_view WhyNoInterpreter = "Cannot start the interpreter";
+inline constexpr std::string_view NotThere = "not there";
+inline constexpr std::string_view NameTooLong = "name longer than 79 characters";
+inline constexpr std::string_view WhyNoPath = "No path given: there is no directory to make";
+inline constexpr std::string_view WhyPathTooLong =
+    "Path longer than 120 characters: the command that makes it would cut it";
+// Short reasons for DOS error numbers; any other is shown by its number.
+inline constexpr struct {
+  int error;
+  std::string_view reason;
+} DosErrorReasons[] = {
+    {2, "file not found"},    {3, "path not found"}, {4, "too many open files"},
+    {5, "access denied"},     {101, "disk full"},    {150, "write protected"},
+    {152, "drive not ready"}, {160, "write fault"},  {161, "read fault"},
+    {162, "general failure"},
+};
+inline constexpr std::string_view ErrorNumberLabel = "error ";
 
 // Preview row 10: the sample prompt.
 inline constexpr std::string_view SampleOpen = "(";
@@ -57,12 +97,31 @@ inline constexpr char PickHeaderDash = '-';
 inline constexpr std::string_view Caret = "^";
 inline constexpr std::string_view CaretErase = " ";
 
+// The PC text colours by number, as the colour list of the console names
+// them; a script may give a colour by its name.
+inline constexpr std::string_view ColourNames[] = {
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white",
+};
+// Also taken for "grey" in a colour's name.
+inline constexpr std::string_view GreyOtherSpelling = "gray";
+inline constexpr std::string_view Grey = "grey";
+
 // ColourCode: the board's "@X" + background 0 + foreground digit.
 inline constexpr std::string_view ColourCodePrefix = "@X0";
 inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
 
+// The summary on standard output after a run that wrote pcbtext.
+inline constexpr std::string_view SummaryOpening = "ruxtint: wrote pcbtext and ";
+inline constexpr std::string_view SummaryNoFiles = "no external display files";
+inline constexpr std::string_view SummaryOneFile = " external display file into ";
+inline constexpr std::string_view SummaryFiles = " external display files into ";
+
 // Lines for the shell, printed after the terminal is restored.
 inline constexpr std::string_view BreakLine = "^C";
+inline constexpr std::string_view NoTemplateReason =
+    "not found in the current directory, nothing written";
 inline constexpr std::string_view NoTemplateLine =
     "pcbtext.txt not found in the current directory, nothing written";
 

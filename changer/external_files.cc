@@ -1,6 +1,7 @@
 #include "changer/external_files.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "changer/screen_layout.h"
 #include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
+#include "common/diagnostic.h"
 #include "common/line_rules.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
@@ -29,10 +31,20 @@ constexpr int TotalLastColumn = 47;
 
 // Exit code of a run refused before any external file was touched.
 constexpr int RefusedExit = 1;
+// A display file whose name does not fit is never written under a cut name.
+constexpr int PathNotFound = 3;
 
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
     texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
+
+// The program's own refusal goes to standard error, after the terminal is back.
+[[noreturn]] void StopWithLine(std::string_view text, int exitCode) {
+  DiscardPendingTemporary();
+  RunBeforeStop();
+  Diagnose(text);
+  std::_Exit(exitCode);
+}
 
 void WriteNumberEndingAt(Console& console, std::uint64_t number, int lastColumn) {
   std::string digits = std::to_string(number);
@@ -76,16 +88,23 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
   WriteNumberEndingAt(console, total, TotalLastColumn);
   if (total == 0) return;
   if (IsTemplateDirectory(state.externalPath))
-    StopWithMessage(texts::TemplateDirectoryRefusal, RefusedExit);
+    StopWithLine(texts::TemplateDirectoryRefusal, RefusedExit);
 
   for (std::uint64_t index = 1; index <= total; ++index) {
     WriteNumberEndingAt(console, index, IndexLastColumn);
     console.Flush();  // the counter shows each file as it is made
     const std::string number = std::to_string(index);
     const std::string templateName = std::string(texts::ExternalTemplatePrefix) + number;
-    if (!ProbeOpen(templateName)) continue;
-    WriteExternalFile(state, templateName,
-                      state.externalPath + std::string(texts::ExternalFilePrefix) + number);
+    int error = 0;
+    const ProbeOutcome probe = ProbeOpen(templateName, error);
+    if (probe == ProbeOutcome::Missing) continue;
+    // A template that is there but cannot be read is a failure, never a skip.
+    if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
+    const std::string displayName =
+        state.externalPath + std::string(texts::ExternalFilePrefix) + number;
+    if (displayName.size() > DosNameLimit) StopWithRunError(PathNotFound, FileOp::Create, 0);
+    WriteExternalFile(state, templateName, displayName);
+    ++state.externalWritten;
   }
 }
 

@@ -1,32 +1,144 @@
-// ruxtint: the interactive colour changer. It takes no arguments and ignores
-// what it is given, but for a lone --help or --version.
+// ruxtint: the colour changer. Without options it is the full-screen
+// program; with --text-dir, --external-dir and --colours it runs the same
+// steps with those answers and no screen.
 
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include "changer/changer_state.h"
 #include "changer/changer_texts.h"
 #include "changer/console/console.h"
 #include "changer/console/terminal_device.h"
 #include "changer/run_changer.h"
+#include "changer/script_run.h"
+#include "changer/setup_prompts.h"
+#include "changer/summary.h"
+#include "common/command_line.h"
 #include "common/diagnostic.h"
-#include "common/host_options.h"
+#include "common/interrupt.h"
 #include "common/run_error.h"
+#include "platform/dos_name.h"
+#include "platform/host_file.h"
 
 namespace {
 
+constexpr int SlipExit = 1;  // a wrong command line, or a script's answer refused
 constexpr int NoTerminalExit = 1;
 constexpr int NoTemplateExit = 2;
 constexpr int BreakExit = 255;
 
-}  // namespace
+constexpr rux::OptionSpec Options[] = {
+    {rux::texts::TextDirOption, true},
+    {rux::texts::ExternalDirOption, true},
+    {rux::texts::ColoursOption, true},
+};
+constexpr rux::OptionHelp OptionList[] = {
+    {rux::texts::TextDirHelpForm, rux::texts::TextDirHelp},
+    {rux::texts::ExternalDirHelpForm, rux::texts::ExternalDirHelp},
+    {rux::texts::ColoursHelpForm, rux::texts::ColoursHelp},
+};
 
-int main(int argc, char** argv) {
-  rux::SetProgramName("ruxtint");
-  rux::AnswerHostOptions(argc, argv, {"ruxtint", rux::texts::UsageLine, rux::texts::HelpSummary});
+[[noreturn]] void StopWithLine(std::string_view text, int exitCode) {
+  rux::DiscardPendingTemporary();
+  rux::RunBeforeStop();
+  rux::Diagnose(text);
+  std::_Exit(exitCode);
+}
+
+// The answers of a run without the screen, in code page 437.
+struct ScriptAnswers {
+  std::string textDirectory;
+  std::string externalDirectory;
+  std::array<std::uint8_t, 3> colours{};
+};
+
+// Nothing when the command line asks for the full-screen program; stops
+// with one line on standard error for a wrong one.
+std::optional<ScriptAnswers> ReadScriptAnswers(const rux::CommandLine& line) {
+  int given = 0;
+  for (const rux::OptionSpec& option : Options) given += line.Has(option.name);
+  if (given == 0) return std::nullopt;
+  if (given != static_cast<int>(std::size(Options)))
+    StopWithLine(rux::texts::ScriptNeedsAll, SlipExit);
+
+  ScriptAnswers answers;
+  std::string why;
+  auto answer = [&](std::string_view name, std::string& bytes) {
+    if (!rux::AnswerBytes(*line.Value(name), bytes, why))
+      StopWithLine("--" + std::string(name) + ": " + why, SlipExit);
+  };
+  answer(rux::texts::TextDirOption, answers.textDirectory);
+  answer(rux::texts::ExternalDirOption, answers.externalDirectory);
+  if (!rux::ParseColours(*line.Value(rux::texts::ColoursOption), answers.colours, why))
+    StopWithLine("--" + std::string(rux::texts::ColoursOption) + ": " + why, SlipExit);
+  return answers;
+}
+
+// The template is looked for before anything is drawn or made.
+void CheckTemplate() {
+  int error = 0;
+  switch (rux::ProbeOpen(rux::texts::TemplateName, error)) {
+    case rux::ProbeOutcome::Opened:
+      return;
+    case rux::ProbeOutcome::Missing: {
+      const std::optional<std::string> host = rux::ResolveDosName(rux::texts::TemplateName);
+      std::error_code ignored;
+      const std::string hostPath =
+          std::filesystem::absolute(host ? *host : std::string(rux::texts::TemplateName), ignored)
+              .lexically_normal()
+              .string();
+      rux::DiagnoseName(rux::texts::TemplateName, hostPath, rux::texts::NoTemplateReason);
+      std::_Exit(NoTemplateExit);
+    }
+    case rux::ProbeOutcome::Failed:
+      rux::StopWithRunError(error, rux::FileOp::Open, 0);
+  }
+}
+
+void EndRun(rux::ChangerEnd end, const rux::ChangerState& state) {
+  rux::RunBeforeStop();
+  // The template was there at start and has gone since.
+  if (end == rux::ChangerEnd::NoTemplate) StopWithLine(rux::texts::NoTemplateLine, NoTemplateExit);
+  rux::WriteStandardOutput(rux::SummaryLine(state.externalWritten, state.externalPath,
+                                            rux::ExternalHostDirectory(state.externalPath)));
+}
+
+void RunWithoutScreen(const ScriptAnswers& answers) {
+  rux::InstallConverterInterrupts();
+  rux::HeadlessDevice device(
+      rux::ScriptKeys(answers.textDirectory, answers.externalDirectory, answers.colours),
+      [](std::string_view reason) {
+        StopWithLine(reason.empty() ? rux::texts::ScriptStuck : rux::Cp437ToUtf8(reason), SlipExit);
+      },
+      [](std::string_view progress) {
+        std::string_view rest = progress;
+        while (!rest.empty()) {
+          const ssize_t n = write(STDERR_FILENO, rest.data(), rest.size());
+          if (n <= 0) return;  // progress that cannot be shown is no reason to stop
+          rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+      });
+  constexpr int Columns = 80;
+  constexpr int Rows = 25;
+  constexpr std::uint8_t LightGreyOnBlack = 0x07;
+  rux::Console console(device, Columns, Rows, LightGreyOnBlack,
+                       [] { rux::StopWithMessage(rux::texts::BreakLine, BreakExit); });
+  rux::ChangerState state;
+  state.interpreterOutput = rux::ChildOutput::StandardError;
+  EndRun(rux::RunChanger(console, state), state);
+}
+
+void RunOnTheScreen() {
   std::string error;
   std::unique_ptr<rux::TerminalDevice> device = rux::TerminalDevice::Open(error);
-  if (!device) rux::StopWithMessage(error, NoTerminalExit);
+  if (!device) StopWithLine(error, NoTerminalExit);
 
   // Every stop message, the run-time error report among them, must reach
   // the shell after the terminal is back as it was.
@@ -35,9 +147,23 @@ int main(int argc, char** argv) {
   rux::Console console(*device, device->Columns(), device->Rows(), device->StartAttribute(),
                        [] { rux::StopWithMessage(rux::texts::BreakLine, BreakExit); });
   rux::ChangerState state;
-  const rux::ChangerEnd end = rux::RunChanger(console, state);
-  if (end == rux::ChangerEnd::NoTemplate)
-    rux::StopWithMessage(rux::texts::NoTemplateLine, NoTemplateExit);
-  rux::RestoreTerminal();
+  EndRun(rux::RunChanger(console, state), state);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const rux::ProgramHelp help{"ruxtint", rux::texts::UsageLine, rux::texts::HelpSummary,
+                              OptionList};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, Options, help);
+  // A script's answers are read in the locale's character set, as typed keys are.
+  std::setlocale(LC_ALL, "");
+  const std::optional<ScriptAnswers> answers = ReadScriptAnswers(line);
+  CheckTemplate();
+  if (answers) {
+    RunWithoutScreen(*answers);
+  } else {
+    RunOnTheScreen();
+  }
   return 0;
 }

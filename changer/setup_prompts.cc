@@ -1,7 +1,6 @@
 #include "changer/setup_prompts.h"
 
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +8,6 @@
 #include "changer/changer_texts.h"
 #include "changer/screen_layout.h"
 #include "common/record_format.h"
-#include "common/text_file.h"
-#include "platform/child_process.h"
 #include "platform/dos_name.h"
 
 namespace rux {
@@ -19,13 +16,16 @@ namespace {
 
 constexpr std::uint8_t LocationRow = 5;
 constexpr std::uint8_t ExternalPathRow = 6;
-constexpr std::uint8_t InterpreterRow = 7;
+constexpr std::uint8_t ReasonRow = 7;
 constexpr std::uint8_t FirstColumn = 1;
+// A reason stays within one row: the last column is left free so that the
+// cursor does not wrap onto row 8.
+constexpr std::size_t ReasonWidth = 79;
 
 // The interpreter gets at most this much of its argument string.
 constexpr std::size_t ArgumentLimit = 126;
-// The status before the first start, and after an empty answer: the
-// prompt must come again.
+// The status before the first start, and after an empty or refused answer:
+// the prompt must come again.
 constexpr int NotStarted = 2;
 // Where the answer stands among the split arguments: "/C", "md", answer.
 constexpr std::size_t AnswerPiece = 2;
@@ -49,43 +49,88 @@ std::vector<std::string> SplitArguments(std::string_view arguments) {
   return pieces;
 }
 
-// Shows the child's output as a DOS program prints it: every line ends
-// in CR LF, also where the host's programs end it in LF alone.
-auto ChildOutputShower(Console& console) {
-  return [&console, afterCr = false](std::string_view bytes) mutable {
-    std::string shown;
-    for (char byte : bytes) {
-      if (byte == static_cast<char>(LF) && !afterCr) shown += static_cast<char>(CR);
-      shown += byte;
-      afterCr = byte == static_cast<char>(CR);
-    }
-    console.WriteText(shown);
-    console.Flush();  // the child's words show as they come
-  };
+std::string Reason(std::string_view opening, std::string_view why, std::string_view name) {
+  return std::string(opening) + " (" + std::string(why) + "): " + std::string(name);
 }
+
+// Row 7 while a prompt asks again: the reason, cut to the row, in the
+// colour that is current.
+class ReasonLine {
+ public:
+  explicit ReasonLine(Console& console) : console_(console) {}
+  void Show(std::string_view reason) {
+    console_.MoveCursor(FirstColumn, ReasonRow);
+    console_.ClearRowEnd();
+    console_.WriteText(reason.substr(0, ReasonWidth));
+    shown_ = true;
+  }
+  // The next answer wipes the last reason; the cursor stays where the
+  // answer left it.
+  void Wipe() {
+    if (!shown_) return;
+    const ScreenGrid& grid = console_.Grid();
+    const auto column = static_cast<std::uint8_t>(grid.cursorColumn);
+    const auto row = static_cast<std::uint8_t>(grid.cursorRow);
+    console_.MoveCursor(FirstColumn, ReasonRow);
+    console_.ClearRowEnd();
+    console_.MoveCursor(column, row);
+    shown_ = false;
+  }
+
+ private:
+  Console& console_;
+  bool shown_ = false;
+};
 
 }  // namespace
 
-bool ProbeOpen(std::string_view dosName) {
+std::string DosErrorReason(int error) {
+  for (const auto& known : texts::DosErrorReasons) {
+    if (known.error == error)
+      return std::string(known.reason) + ", " + std::string(texts::ErrorNumberLabel) +
+             std::to_string(error);
+  }
+  return std::string(texts::ErrorNumberLabel) + std::to_string(error);
+}
+
+ProbeOutcome ProbeOpen(std::string_view dosName, int& error) {
   SourceFile file;
-  int error = 0;
-  if (file.TryOpen(dosName, error) != ProbeOutcome::Opened) return false;
-  file.Close();
-  return true;
+  const ProbeOutcome outcome = file.TryOpen(dosName, error);
+  if (outcome == ProbeOutcome::Opened) file.Close();
+  return outcome;
 }
 
 void AskTextLocation(Console& console) {
+  ReasonLine reason(console);
   for (;;) {
     console.SetForeground(LightGrey);
     console.MoveCursor(FirstColumn, LocationRow);
     console.ClearRowEnd();
     console.WriteText(texts::LocationPrompt);
-    std::string answer = console.EditLine();
-    if (ProbeOpen(Capped(answer + std::string(texts::ProbeSuffix), TextCapacity))) return;
+    const std::string answer = console.EditLine();
+    reason.Wipe();
+    const std::string name = Capped(answer + std::string(texts::ProbeSuffix), TextCapacity);
+    // A name that does not fit names no file: never one cut to fit.
+    if (name.size() > DosNameLimit) {
+      reason.Show(Reason(texts::WhyNoPcbtext, texts::NameTooLong, name));
+      continue;
+    }
+    int error = 0;
+    switch (ProbeOpen(name, error)) {
+      case ProbeOutcome::Opened:
+        return;
+      case ProbeOutcome::Missing:
+        reason.Show(Reason(texts::WhyNoPcbtext, texts::NotThere, name));
+        break;
+      case ProbeOutcome::Failed:
+        reason.Show(Reason(texts::WhyNoPcbtext, DosErrorReason(error), name));
+        break;
+    }
   }
 }
 
 void AskExternalPath(Console& console, ChangerState& state) {
+  ReasonLine reason(console);
   int startStatus = NotStarted;
   std::string answer;
   while (startStatus != 0) {
@@ -94,35 +139,53 @@ void AskExternalPath(Console& console, ChangerState& state) {
     console.ClearRowEnd();
     console.WriteText(texts::ExternalPathPrompt);
     answer = console.EditLine();
+    reason.Wipe();
     std::string command = Capped(std::string(texts::MakeDirCommand) + answer, TextCapacity);
     command = Capped(std::string(texts::InterpreterSwitch) + command, TextCapacity);
-    startStatus = StartInterpreter(console, command);
+    // A command that would be cut would make the directory under a cut name.
+    const bool tooLong = command.size() > ArgumentLimit;
+    startStatus =
+        tooLong ? NotStarted : StartInterpreter(console, command, state.interpreterOutput);
+    const int started = startStatus;
     if (answer.empty()) startStatus = NotStarted;
-    console.MoveCursor(FirstColumn, InterpreterRow);
+    console.MoveCursor(FirstColumn, ReasonRow);
     console.ClearRowEnd();
+    if (tooLong)
+      reason.Show(texts::WhyPathTooLong);
+    else if (started != 0)
+      reason.Show(Reason(texts::WhyNoInterpreter, DosErrorReason(started), InterpreterProgram()));
+    else if (answer.empty())
+      reason.Show(texts::WhyNoPath);
   }
   state.externalPath = Capped(answer + std::string(texts::DirectorySeparator), TextCapacity);
 }
 
-int StartInterpreter(Console& console, std::string_view arguments) {
+std::string InterpreterProgram() {
+  if (const char* interpreter = std::getenv(texts::InterpreterVariable))
+    return Capped(Capped(interpreter, TextCapacity), DosNameLimit);
+  return std::string(texts::HostMakeDir);
+}
+
+int StartInterpreter(Console& console, std::string_view arguments, ChildOutput output) {
   std::vector<std::string> pieces = SplitArguments(arguments.substr(0, ArgumentLimit));
-  const std::function<void(std::string_view)> show = ChildOutputShower(console);
-
-  if (const char* interpreter = std::getenv(texts::InterpreterVariable)) {
-    std::string program = Capped(Capped(interpreter, TextCapacity), DosNameLimit);
-    return RunChild(program, pieces, show);
+  std::vector<std::string> childArguments = pieces;
+  if (std::getenv(texts::InterpreterVariable) == nullptr) {
+    // No interpreter named: the host makes the directory itself, with the
+    // answer (what follows "/C md ") mapped the way the file layer maps
+    // names. A name that maps to nothing goes as typed, so that mkdir
+    // reports it; so does one too long to map whole, never made cut.
+    childArguments = {std::string(texts::EndOfOptions)};
+    if (pieces.size() > AnswerPiece) {
+      const std::string& name = pieces[AnswerPiece];
+      std::optional<std::string> hostPath;
+      if (name.size() <= DosNameLimit) hostPath = ResolveDosName(name);
+      childArguments.push_back(hostPath ? *hostPath : name);
+    }
   }
-
-  // No interpreter named: the host makes the directory itself, with the
-  // answer (what follows "/C md ") mapped the way the file layer maps names.
-  // A name that maps to nothing goes as typed, so that mkdir reports it.
-  std::vector<std::string> mkdirArguments{std::string(texts::EndOfOptions)};
-  if (pieces.size() > AnswerPiece) {
-    const std::string& name = pieces[AnswerPiece];
-    std::optional<std::string> hostPath = ResolveDosName(name);
-    mkdirArguments.push_back(hostPath ? *hostPath : name);
-  }
-  return RunChild(std::string(texts::HostMakeDir), mkdirArguments, show);
+  console.SuspendForChild();
+  const int status = RunChild(InterpreterProgram(), childArguments, output);
+  console.ResumeAfterChild();
+  return status;
 }
 
 }  // namespace rux

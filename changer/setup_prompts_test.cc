@@ -107,17 +107,31 @@ class SetupPromptsTest : public ::testing::Test {
   SavedVariable savedDrive_{"RUX_DRIVE_X"};
 };
 
-TEST_F(SetupPromptsTest, ProbeOpenTellsReadableFiles) {
+TEST_F(SetupPromptsTest, ProbeOpenTellsMissingFromUnopenable) {
   fs::create_directory("boards");
   Touch("boards/pcbtext");
   fs::create_directory("boards/pcbdir");
-
-  EXPECT_TRUE(ProbeOpen("boards\\pcbtext"));
-  EXPECT_TRUE(ProbeOpen("BOARDS\\PCBTEXT"));
-  EXPECT_FALSE(ProbeOpen("boards\\missing"));
-  EXPECT_FALSE(ProbeOpen("nowhere\\pcbtext"));
-  EXPECT_FALSE(ProbeOpen("boards\\pcbdir"));
-  EXPECT_FALSE(ProbeOpen("boards\\...\\pcbtext"));
+  struct Case {
+    const char* name;
+    ProbeOutcome outcome;
+    int error;
+  } cases[] = {
+      {"boards\\pcbtext", ProbeOutcome::Opened, 0},
+      {"BOARDS\\PCBTEXT", ProbeOutcome::Opened, 0},
+      {"boards\\missing", ProbeOutcome::Missing, 0},
+      {"nowhere\\pcbtext", ProbeOutcome::Missing, 0},
+      {"boards\\...\\pcbtext", ProbeOutcome::Missing, 0},
+      // There, but not a file that can be read: told apart from a miss.
+      {"boards\\pcbdir", ProbeOutcome::Failed, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int error = -1;
+    EXPECT_EQ(ProbeOpen(c.name, error), c.outcome);
+    if (c.outcome == ProbeOutcome::Failed) {
+      EXPECT_EQ(error, c.error);
+    }
+  }
 }
 
 TEST_F(SetupPromptsTest, LocationPromptRepeatsUntilPcbtextOpens) {
@@ -165,26 +179,105 @@ TEST_F(SetupPromptsTest, EmptyLocationProbesTheRootNotTheCurrentDirectory) {
   EXPECT_EQ(RowText(console.Grid(), 5), "Location of Pcbtext:");
 }
 
-TEST_F(SetupPromptsTest, LongLocationNamesAreNeverCut) {
-  // 72 characters and "\pcbtext" make 80: no file, not even "pcbtex".
-  const std::string answer(72, 'a');
-  fs::create_directory(answer);
-  Touch(fs::path(answer) / "pcbtext");
-  Touch(fs::path(answer) / "pcbtex");
-  {
-    Console console = MakeConsole();
-    device_.Type(answer + "\r");
-    EXPECT_THROW(AskTextLocation(console), ScriptExhausted);
-  }
-  // 71 and "\pcbtext" make 79, which fits.
-  const std::string fits(71, 'b');
-  fs::create_directory(fits);
-  Touch(fs::path(fits) / "pcbtext");
-  ScriptedDevice device;
-  Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
-  device.Type(fits + "\r");
-  EXPECT_NO_THROW(AskTextLocation(console));
+TEST_F(SetupPromptsTest, LocationNamesLongerThan79CharactersNameNoFile) {
+  // 72 characters and "\pcbtext" make 80: no file is probed under a cut
+  // name, not even when "pcbtex", the cut one, is there.
+  const std::string tooLong(72, 'a');
+  fs::create_directory(tooLong);
+  Touch(fs::path(tooLong) / "pcbtext");
+  Touch(fs::path(tooLong) / "pcbtex");
+  // 71 and 8 make 79, the longest name there is.
+  const std::string longest(71, 'b');
+  fs::create_directory(longest);
+  Touch(fs::path(longest) / "pcbtext");
+
+  Console console = MakeConsole();
+  device_.Type(tooLong + "\r");
+  device_.Type(longest + "\r");
+  AskTextLocation(console);
+
+  EXPECT_TRUE(device_.keys.empty());
+  const std::size_t secondAnswerRead = tooLong.size() + 1;
+  ASSERT_GT(device_.shownAtRead.size(), secondAnswerRead);
+  EXPECT_EQ(RowText(device_.shownAtRead[secondAnswerRead], 7),
+            ("Cannot open pcbtext (name longer than 79 characters): " + tooLong).substr(0, 79));
+  EXPECT_EQ(RowText(console.Grid(), 7), "");
 }
+
+// Why a prompt asks again: one line on row 7 that stays while the next
+// answer is typed and goes with it.
+struct ReasonCase {
+  const char* name;
+  bool location;  // the location prompt, else the external-path one
+  std::string answer;
+  std::string reason;  // "%s" stands for the test's directory
+  bool interpreterMissing = false;
+};
+
+void PrintTo(const ReasonCase& test, std::ostream* out) { *out << test.name; }
+
+class RepeatedPromptReason : public SetupPromptsTest,
+                             public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(RepeatedPromptReason, ShownOnRow7UntilTheNextAnswer) {
+  const ReasonCase& test = GetParam();
+  fs::create_directory("board");
+  Touch("board/pcbtext");
+  fs::create_directories("odd/pcbtext");  // a directory where the file should be
+  if (fs::exists("/pcbtext")) GTEST_SKIP() << "the host has a /pcbtext";
+  const fs::path script = MakeFakeInterpreter();
+  setenv("COMSPEC",
+         test.interpreterMissing ? (dir_ / "no-such-interpreter").c_str() : script.c_str(), 1);
+  Console console = MakeConsole();
+  const std::string& answer = test.answer;
+  const std::string good = test.location ? "board" : "ext";
+  device_.Type(answer + "\r");
+  device_.Type(good + "\r");
+  ChangerState state;
+
+  if (test.location) {
+    AskTextLocation(console);
+  } else {
+    // The good answer cannot start a missing interpreter: the script runs out.
+    try {
+      AskExternalPath(console, state);
+    } catch (const ScriptExhausted&) {
+    }
+  }
+
+  std::string reason = test.reason;
+  if (const std::size_t at = reason.find("%s"); at != std::string::npos)
+    reason.replace(at, 2, dir_.string());
+  const std::size_t secondAnswerRead = answer.size() + 1;
+  ASSERT_GT(device_.shownAtRead.size(), secondAnswerRead + good.size());
+  // While the next answer is typed, to its last key.
+  EXPECT_EQ(RowText(device_.shownAtRead[secondAnswerRead], 7), reason.substr(0, 79));
+  EXPECT_EQ(RowText(device_.shownAtRead[secondAnswerRead + good.size()], 7), reason.substr(0, 79));
+  if (!test.interpreterMissing) {
+    EXPECT_EQ(RowText(console.Grid(), 7), "");
+  }
+  EXPECT_EQ(RowText(console.Grid(), 8), "") << "one line only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RepeatedPromptReason,
+    ::testing::Values(
+        ReasonCase{"no_directory", true, "nowhere",
+                   "Cannot open pcbtext (not there): nowhere\\pcbtext"},
+        ReasonCase{"empty_probes_the_root", true, "", "Cannot open pcbtext (not there): \\pcbtext"},
+        ReasonCase{"not_a_file", true, "odd",
+                   "Cannot open pcbtext (access denied, error 5): odd\\pcbtext"},
+        ReasonCase{
+            "long_name", true, std::string(100, 'n'),
+            "Cannot open pcbtext (name longer than 79 characters): " + std::string(100, 'n')},
+        ReasonCase{"empty_path", false, "", "No path given: there is no directory to make"},
+        ReasonCase{"path_over_120", false, std::string(121, 'p'),
+                   "Path longer than 120 characters: the command that makes it would cut it"},
+        ReasonCase{"interpreter_missing", false, "ext",
+                   "Cannot start the interpreter (file not found, error 2): "
+                   "%s/no-such-interpreter",
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct InterpreterCase {
   const char* name;
@@ -215,8 +308,9 @@ TEST_P(ExternalPathArguments, InterpreterGetsTheAnswerAsOneArgument) {
   EXPECT_EQ(console.Grid().At(1, 6).attribute, 0x03);
 }
 
-const std::string LongAnswer =
-    std::string(60, 'L') + std::string(66, 'M');  // 126, the most a line holds
+// 120 characters: "/C md " and the answer make 126, the most the
+// interpreter is given.
+const std::string LongAnswer = std::string(60, 'L') + std::string(60, 'M');
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ExternalPathArguments,
@@ -227,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         InterpreterCase{"blanks_and_metacharacters", "my dir; rm -rf $HOME | x & `y` \"q\" 'r' *",
                         "my dir; rm -rf $HOME | x & `y` \"q\" 'r' *",
                         "my dir; rm -rf $HOME | x & `y` \"q\" 'r' *\\"},
-        InterpreterCase{"cut_to_126", LongAnswer, LongAnswer.substr(0, 120), LongAnswer + "\\"}),
+        InterpreterCase{"longest_that_fits", LongAnswer, LongAnswer, LongAnswer + "\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupPromptsTest, EmptyExternalPathRunsTheInterpreterAndAsksAgain) {
@@ -272,22 +366,37 @@ TEST_F(SetupPromptsTest, InterpreterNameIsCutTo79Characters) {
   EXPECT_EQ(Calls(script).size(), 1u);
 }
 
-TEST_F(SetupPromptsTest, InterpreterOutputShowsOnRow7AndIsWiped) {
+TEST_F(SetupPromptsTest, AnswerOver120CharactersStartsNoInterpreter) {
   const fs::path script = MakeFakeInterpreter();
   setenv("COMSPEC", script.c_str(), 1);
   Console console = MakeConsole();
+  device_.Type(LongAnswer + "x\r");
   device_.Type("ext\r");
   ChangerState state;
 
   AskExternalPath(console, state);
 
-  // Each LF the child printed became a DOS line end: the second line starts
-  // in column 1 of the next row.
-  bool shown = false;
-  for (const ScreenGrid& grid : device_.grids)
-    shown = shown || (RowText(grid, 7) == "first line" && RowText(grid, 8) == "second line");
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(RowText(console.Grid(), 7), "");
+  EXPECT_EQ(Calls(script), (std::vector<std::vector<std::string>>{{"/C", "md", "ext"}}));
+  EXPECT_EQ(state.externalPath, "ext\\");
+  EXPECT_FALSE(fs::exists(LongAnswer));
+}
+
+TEST_F(SetupPromptsTest, InterpreterRunsWithTheConsoleHandedOverAndNothingOfItInTheGrid) {
+  const fs::path script = MakeFakeInterpreter();
+  setenv("COMSPEC", script.c_str(), 1);
+  Console console = MakeConsole();
+  device_.Type("ext\r");
+  ChangerState state;
+  state.interpreterOutput = ChildOutput::StandardError;
+
+  AskExternalPath(console, state);
+
+  EXPECT_EQ(device_.suspends, 1);
+  EXPECT_EQ(device_.resumes, 1);
+  for (const ScreenGrid& grid : device_.grids) {
+    EXPECT_EQ(RowText(grid, 7), "");
+    EXPECT_EQ(RowText(grid, 8), "");
+  }
   EXPECT_EQ(console.Grid().cursorColumn, 1);
   EXPECT_EQ(console.Grid().cursorRow, 7);
 }

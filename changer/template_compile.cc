@@ -10,6 +10,7 @@
 #include "common/line_rules.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
+#include "common/run_error.h"
 #include "common/text_file.h"
 
 namespace rux {
@@ -61,7 +62,10 @@ void DrawEmptyBar(Console& console) {
 }  // namespace
 
 bool CompileTemplate(Console& console, ChangerState& state) {
-  if (!ProbeOpen(texts::TemplateName)) return false;
+  int error = 0;
+  const ProbeOutcome probe = ProbeOpen(texts::TemplateName, error);
+  if (probe == ProbeOutcome::Missing) return false;
+  if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
 
   ClearWorkArea(console);
   DrawEmptyBar(console);

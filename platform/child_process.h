@@ -1,19 +1,33 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace rux {
 
+// Where a child's standard output and error go. Its standard input is ours.
+enum class ChildOutput {
+  // The controlling terminal (/dev/tty), so that its words reach the user
+  // unchanged whatever our own output is; our standard error when there is
+  // no terminal to open.
+  Terminal,
+  // Our standard error, for a run without the screen.
+  StandardError,
+};
+
 // Starts `program` (looked up along PATH when it holds no "/") with
-// `arguments`, without a shell, and waits for it to end. Its standard output
-// and error are passed to `onOutput` as they arrive; it inherits the
-// environment. Returns 0 when the child was started, whatever its own exit
-// code; else the DOS error number of the failed start (2 when the program
-// does not exist).
+// `arguments`, without a shell, and waits for it to end. It inherits the
+// environment.
+//
+// While it runs, SIGINT and SIGQUIT are ignored here, as system(3) does, so
+// that Ctrl-C at the terminal reaches the child alone; SIGTERM and SIGHUP
+// are passed on to the child. Once the child has ended, the handling in
+// force before the call is put back, and a signal that was passed on is
+// raised again under it, so that the caller ends by it.
+//
+// Returns 0 when the child was started, whatever its own exit code; else the
+// DOS error number of the failed start (2 when the program does not exist).
 int RunChild(const std::string& program, const std::vector<std::string>& arguments,
-             const std::function<void(std::string_view)>& onOutput);
+             ChildOutput output);
 
 }  // namespace rux

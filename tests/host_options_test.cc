@@ -29,7 +29,8 @@ struct Program {
 const Program Programs[] = {
     {RUXC_BINARY, "ruxc", "USAGE: RUXC SRCNAME[.EXT]"},
     {RUXD_BINARY, "ruxd", "USAGE: RUXD SRCNAME[.EXT]"},
-    {RUXTINT_BINARY, "ruxtint", "USAGE: RUXTINT"},
+    {RUXTINT_BINARY, "ruxtint",
+     "USAGE: RUXTINT [--text-dir DIR --external-dir DIR --colours A,B,C]"},
 };
 
 TEST(HostOptionsTest, HelpAndVersionAloneAnswerAndExitZero) {

@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 constexpr char LocationPrompt[] = "Location of Pcbtext: ";
 constexpr char ExternalPrompt[] = "Path to place external files in: ";
 constexpr char Title[] = "Ruxtint Recolor v.1.10";
-constexpr char NoTemplateLine[] = "pcbtext.txt not found in the current directory, nothing written";
+constexpr char NoTemplateLine[] =
+    "ruxtint: pcbtext.txt not found in the current directory, nothing written";
 constexpr char BoardDirectory[] = "bbs";
 constexpr char32_t SmallSquare = U'\u25A0';
 constexpr char32_t LightShade = U'\u2591';
@@ -72,6 +73,8 @@ class RuxtintTest : public ::testing::Test {
     dir_ = pattern;
     fs::create_directory(dir_ / BoardDirectory);
     WriteWhole(dir_ / BoardDirectory / "pcbtext", "board texts");
+    // The template is looked for before anything is drawn.
+    WriteWhole(dir_ / "pcbtext.txt", "");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -364,10 +367,12 @@ TEST_F(RuxtintTest, PaletteCaretWrapAndPreviewAfterEachPick) {
   ASSERT_TRUE(t->WaitForText(13, 1, "----( Color 3 )"));
   ExpectPreview(*t, {16, 15, 15});
 
+  // The template goes away during the run: the late check finds none.
+  fs::remove(dir_ / "pcbtext.txt");
   // The preview after the third pick is never shown: the screen is brought
-  // up to date at the next fixed point, after the final clear. No template
-  // here: the screen is cleared in the last slot 3 colour, the terminal
-  // restored, and then the shell learns that nothing was written.
+  // up to date at the next fixed point, after the final clear. The screen is
+  // cleared in the last slot 3 colour, the terminal restored, and then the
+  // shell learns that nothing was written.
   EXPECT_EQ(Pick(*t, 3, 3), 3);
   WaitForFinalClear(*t, Xterm[3]);
   EXPECT_EQ(t->WaitExit(), NoTemplateExit);
@@ -377,7 +382,8 @@ TEST_F(RuxtintTest, PaletteCaretWrapAndPreviewAfterEachPick) {
 }
 
 TEST_F(RuxtintTest, WholeCycleWithTheExampleWritesTheRecordFileAndTheExternalFiles) {
-  fs::copy(EXAMPLES_DIR "/colouring", dir_, fs::copy_options::recursive);
+  fs::copy(EXAMPLES_DIR "/colouring", dir_,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   auto t = Start();
   AnswerPrompts(*t, "disp");
   EXPECT_EQ(Pick(*t, 1, 1), 1);
@@ -407,7 +413,9 @@ TEST_F(RuxtintTest, WholeCycleWithTheExampleWritesTheRecordFileAndTheExternalFil
   WaitForFinalClear(*t, LightGrey);
   EXPECT_EQ(t->WaitExit(), 0);
   ExpectRestored(*t);
-  EXPECT_EQ(t->Row(1), Padded("")) << "nothing for the shell";
+  EXPECT_TRUE(
+      t->Row(1).starts_with("ruxtint: wrote pcbtext and 3 external display files into disp\\ ("))
+      << "the summary for the shell: " << t->Row(1);
 
   const std::string records = ReadWhole(dir_ / "pcbtext");
   ASSERT_EQ(records.size(), RecordFileSize);
@@ -511,7 +519,8 @@ class RuxtintFieldTest : public RuxtintTest, public ::testing::WithParamInterfac
 
   void RunWholeCycle() {
     const FieldCase& c = GetParam();
-    fs::copy(EXAMPLES_DIR "/colouring", dir_, fs::copy_options::recursive);
+    fs::copy(EXAMPLES_DIR "/colouring", dir_,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     auto t = Start(c.env);
     ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); })) << t->Row(5);
     t->Type(c.ignored + BoardDirectory);
@@ -641,6 +650,7 @@ TEST_F(RuxtintTest, WindowTooSmallWaitsWithANoticeAndTheScreenComesBack) {
 class SlowTemplate {
  public:
   SlowTemplate(const fs::path& path, int records) {
+    fs::remove(path);
     EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
     // Read and write: the program's opens never wait for a writer.
     fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);

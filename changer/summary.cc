@@ -1,0 +1,42 @@
+#include "changer/summary.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "changer/changer_texts.h"
+#include "common/cp437.h"
+#include "common/utf8.h"
+#include "platform/dos_name.h"
+
+namespace rux {
+
+std::string SummaryLine(std::uint64_t written, std::string_view externalPath,
+                        std::string_view hostDirectory) {
+  std::string line = std::string(texts::SummaryOpening);
+  if (written == 0) return line + std::string(texts::SummaryNoFiles) + "\n";
+  line += std::to_string(written);
+  line += written == 1 ? texts::SummaryOneFile : texts::SummaryFiles;
+  line += Cp437ToUtf8(externalPath);
+  line += " (";
+  line += hostDirectory;
+  line += ")\n";
+  return line;
+}
+
+std::string ExternalHostDirectory(std::string_view externalPath) {
+  std::string_view directory = externalPath;
+  if (directory.ends_with(texts::DirectorySeparator))
+    directory.remove_suffix(texts::DirectorySeparator.size());
+  const std::optional<std::string> host = ResolveDosName(directory);
+  if (!host) return Cp437ToUtf8(externalPath);
+  std::error_code ignored;
+  return std::filesystem::absolute(*host, ignored).lexically_normal().string();
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string text;
+  for (unsigned char byte : bytes) AppendUtf8(text, Cp437ToUnicode(byte));
+  return text;
+}
+
+}  // namespace rux

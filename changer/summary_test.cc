@@ -1,0 +1,70 @@
+#include "changer/summary.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+namespace rux {
+namespace {
+
+TEST(SummaryLineTest, WordedForNoneOneAndMany) {
+  struct Case {
+    std::uint64_t written;
+    const char* expected;
+  } cases[] = {
+      {0, "ruxtint: wrote pcbtext and no external display files\n"},
+      {1,
+       "ruxtint: wrote pcbtext and 1 external display file into D:\\DISPLAY\\ "
+       "(/srv/bbs/display)\n"},
+      {3,
+       "ruxtint: wrote pcbtext and 3 external display files into D:\\DISPLAY\\ "
+       "(/srv/bbs/display)\n"},
+      {255,
+       "ruxtint: wrote pcbtext and 255 external display files into D:\\DISPLAY\\ "
+       "(/srv/bbs/display)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(SummaryLine(c.written, "D:\\DISPLAY\\", "/srv/bbs/display"), c.expected);
+  }
+}
+
+TEST(SummaryLineTest, TypedBytesReachTheShellAsUtf8) {
+  // 0x82 is e acute, 0xB0 the light shade in code page 437.
+  EXPECT_EQ(SummaryLine(2, "caf\x82\xB0\\", "/x"),
+            "ruxtint: wrote pcbtext and 2 external display files into caf\xC3\xA9\xE2\x96\x91\\ "
+            "(/x)\n");
+}
+
+TEST(ExternalHostDirectoryTest, DosPathToAbsoluteHostDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path previous = fs::current_path();
+  std::string pattern = (fs::temp_directory_path() / "rux-summary-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = fs::canonical(pattern);
+  fs::current_path(dir);
+  fs::create_directory("Display");
+  setenv("RUX_DRIVE_Q", dir.c_str(), 1);
+  struct Case {
+    const char* externalPath;
+    fs::path expected;
+  } cases[] = {
+      {"DISPLAY\\", dir / "Display"},
+      {"display\\\\", dir / "Display"},  // the answer ended in a backslash of its own
+      {"Q:\\DISPLAY\\", dir / "Display"},
+      {"new\\", dir / "new"},
+      {"\\\\", "/"},  // the answer "\", the root
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.externalPath);
+    EXPECT_EQ(ExternalHostDirectory(c.externalPath), c.expected.lexically_normal().string());
+  }
+  unsetenv("RUX_DRIVE_Q");
+  fs::current_path(previous);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rux

@@ -1,0 +1,368 @@
+// Whole-program tests of ruxtint run from a script: the same files, byte for
+// byte, as the same answers and picks give at the terminal, and the endings
+// of a run that cannot go on.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+#include "tests/ruxtint_session.h"
+
+namespace rux::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SlipExit = 1;
+constexpr int NoTemplateExit = 2;
+constexpr int PathNotFound = 3;
+constexpr int AccessDenied = 5;
+constexpr std::size_t RecordFileSize = 59840;
+
+// A board in a fresh directory: its text directory "bbs" and the example
+// templates (three external files).
+void SetUpBoard(const TempDir& dir) {
+  fs::create_directory(dir / "bbs");
+  WriteFileBytes(dir / "bbs/pcbtext", "board texts");
+  fs::copy(EXAMPLES_DIR "/colouring", dir.path(), fs::copy_options::recursive);
+}
+
+// A template whose record lines each name an external file, and as many
+// external templates.
+void SetUpManyExternalFiles(const TempDir& dir, int count) {
+  fs::create_directory(dir / "bbs");
+  WriteFileBytes(dir / "bbs/pcbtext", "board texts");
+  std::string listing;
+  for (int line = 0; line < 11; ++line) listing += "header\r\n";
+  for (int record = 1; record <= count; ++record)
+    listing += "@1@record " + std::to_string(record) + " @E@\r\n";
+  WriteFileBytes(dir / "pcbtext.txt", listing);
+  fs::create_directory(dir / "ext");
+  for (int file = 1; file <= count; ++file)
+    WriteFileBytes(dir / ("ext/pcbtext." + std::to_string(file)),
+                   "@2@display " + std::to_string(file));
+}
+
+RunResult RunScript(const TempDir& dir, std::vector<std::string> arguments,
+                    std::vector<std::string> environment = {}) {
+  environment.push_back("LANG=C.UTF-8");
+  ProgramRun run;
+  run.binary = RUXTINT_BINARY;
+  run.arguments = std::move(arguments);
+  run.directory = dir.path();
+  run.environment = std::move(environment);
+  return RunProgram(run);
+}
+
+RunResult RunScript(const TempDir& dir, const std::string& textDir, const std::string& externalDir,
+                    const std::string& colours, std::vector<std::string> environment = {}) {
+  return RunScript(dir,
+                   {"--text-dir", textDir, "--external-dir", externalDir, "--colours", colours},
+                   std::move(environment));
+}
+
+// Every file below `root`, by its path relative to it, with its bytes.
+std::vector<std::pair<std::string, std::string>> Tree(const std::string& root) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    files.emplace_back(relative, entry.is_regular_file() ? ReadFileBytes(entry.path()) : "<dir>");
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+struct PickCase {
+  const char* name;
+  std::string colours;        // as given to --colours
+  std::array<int, 3> blocks;  // the same picks at the terminal
+  std::string externalDir;    // UTF-8, as typed and as given
+};
+
+void PrintTo(const PickCase& test, std::ostream* out) { *out << test.name; }
+
+class ScriptedAndInteractive : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(ScriptedAndInteractive, WriteTheSameFilesByteForByte) {
+  const PickCase& test = GetParam();
+  TempDir scripted;
+  TempDir interactive;
+  SetUpBoard(scripted);
+  SetUpBoard(interactive);
+
+  const RunResult run = RunScript(scripted, "bbs", test.externalDir, test.colours);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(
+      RunAtTheTerminal(RUXTINT_BINARY, interactive.path(), "bbs", test.externalDir, test.blocks),
+      0);
+
+  EXPECT_EQ(ReadFileBytes(scripted / "pcbtext").size(), RecordFileSize);
+  EXPECT_EQ(Tree(scripted.path()), Tree(interactive.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, ScriptedAndInteractive,
+    ::testing::Values(
+        PickCase{"numbers", "1,15,0", {1, 15, 0}, "disp"},
+        PickCase{"all_zero", "0,0,0", {0, 0, 0}, "disp"},
+        PickCase{"names", "Light Gray,dark-grey,yellow", {7, 8, 14}, "disp"},
+        PickCase{"names_without_blanks", "lightmagenta, brown ,LIGHTCYAN", {13, 6, 11}, "DISP"},
+        PickCase{"accented_directory", "white,blue,red", {15, 1, 4}, "caf\xC3\xA9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RuxtintScriptTest, SummaryOnStandardOutputProgressOnStandardError) {
+  TempDir dir;
+  SetUpBoard(dir);
+  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.output, "ruxtint: wrote pcbtext and 3 external display files into disp\\ (" +
+                            fs::canonical(dir.path()).string() + "/disp)\n");
+  EXPECT_EQ(Lines(run.errors), (std::vector<std::string>{
+                                   "Compiling PCBText... " + std::string(28, '#'),
+                                   "Creating external files (001/003)",
+                                   "Creating external files (002/003)",
+                                   "Creating external files (003/003)",
+                               }));
+}
+
+struct SlipCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string error;  // the standard-error line
+};
+
+void PrintTo(const SlipCase& test, std::ostream* out) { *out << test.name; }
+
+class ScriptSlips : public ::testing::TestWithParam<SlipCase> {};
+
+// Refused before anything is looked at: nothing written, not even the
+// directory.
+TEST_P(ScriptSlips, OneLineOnStandardErrorExitOneNothingWritten) {
+  const SlipCase& test = GetParam();
+  TempDir dir;
+  SetUpBoard(dir);
+  const auto before = Tree(dir.path());
+  const RunResult run = RunScript(dir, test.arguments);
+  EXPECT_EQ(run.exitCode, SlipExit);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "ruxtint: " + test.error + "\n");
+  EXPECT_EQ(Tree(dir.path()), before);
+}
+
+const std::string Long127(127, 'd');
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ScriptSlips,
+    ::testing::Values(
+        SlipCase{"two_of_three",
+                 {"--text-dir", "bbs", "--colours", "1,2,3"},
+                 "--text-dir, --external-dir and --colours go together: give all three or none"},
+        SlipCase{"one_of_three",
+                 {"--external-dir=disp"},
+                 "--text-dir, --external-dir and --colours go together: give all three or none"},
+        SlipCase{"unknown_option",
+                 {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,2,3", "--fast"},
+                 "unknown option --fast (try ruxtint --help)"},
+        SlipCase{"two_colours",
+                 {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,2"},
+                 "--colours: three colours are needed, separated by commas"},
+        SlipCase{"colour_16",
+                 {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,16,2"},
+                 "--colours: \"16\" is not a colour (a number 0 to 15, or a name such as light "
+                 "grey)"},
+        SlipCase{"answer_too_long",
+                 {"--text-dir", Long127, "--external-dir", "disp", "--colours", "1,2,3"},
+                 "--text-dir: longer than 126 characters"},
+        SlipCase{"control_byte",
+                 {"--text-dir", "bbs", "--external-dir", "di\tsp", "--colours", "1,2,3"},
+                 "--external-dir: holds a control character"},
+        SlipCase{"not_in_code_page_437",
+                 {"--text-dir", "bbs", "--external-dir", "\xE2\x82\xAC", "--colours", "1,2,3"},
+                 "--external-dir: holds a character that code page 437 lacks"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AskAgainCase {
+  const char* name;
+  std::string textDir;
+  std::string externalDir;
+  std::string comspec;  // "" for a silent interpreter that starts
+  std::string error;
+};
+
+void PrintTo(const AskAgainCase& test, std::ostream* out) { *out << test.name; }
+
+class ScriptWherePromptsAskAgain : public ::testing::TestWithParam<AskAgainCase> {};
+
+TEST_P(ScriptWherePromptsAskAgain, OneLineOnStandardErrorExitOneNothingWritten) {
+  const AskAgainCase& test = GetParam();
+  TempDir dir;
+  SetUpBoard(dir);
+  const auto before = Tree(dir.path());
+  const std::string comspec = test.comspec.empty() ? "/bin/true" : test.comspec;
+  const RunResult run =
+      RunScript(dir, test.textDir, test.externalDir, "1,2,3", {"COMSPEC=" + comspec});
+  EXPECT_EQ(run.exitCode, SlipExit);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "ruxtint: " + test.error + "\n");
+  EXPECT_EQ(Tree(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ScriptWherePromptsAskAgain,
+    ::testing::Values(
+        AskAgainCase{"no_pcbtext", "nowhere", "disp", "",
+                     "Cannot open pcbtext (not there): nowhere\\pcbtext"},
+        AskAgainCase{"empty_text_dir_probes_the_root", "", "disp", "",
+                     "Cannot open pcbtext (not there): \\pcbtext"},
+        AskAgainCase{"directory_without_pcbtext", "ext", "disp", "",
+                     "Cannot open pcbtext (not there): ext\\pcbtext"},
+        AskAgainCase{
+            "interpreter_missing", "bbs", "disp", "/no/such/interpreter",
+            "Cannot start the interpreter (file not found, error 2): /no/such/interpreter"},
+        AskAgainCase{"empty_external_dir", "bbs", "", "",
+                     "No path given: there is no directory to make"},
+        AskAgainCase{"command_would_be_cut", "bbs", std::string(121, 'e'), "",
+                     "Path longer than 120 characters: the command that makes it would cut it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RuxtintScriptTest, MissingTemplateIsRefusedBeforeAnythingIsMade) {
+  TempDir dir;
+  SetUpBoard(dir);
+  fs::remove(dir / "pcbtext.txt");
+  const auto before = Tree(dir.path());
+  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
+  EXPECT_EQ(run.exitCode, NoTemplateExit);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + fs::canonical(dir.path()).string() +
+                            "/pcbtext.txt): not found in the current directory, nothing written\n");
+  EXPECT_EQ(Tree(dir.path()), before);
+}
+
+TEST(RuxtintScriptTest, TemplateThatCannotBeReadStopsBeforeAnythingIsMade) {
+  TempDir dir;
+  SetUpBoard(dir);
+  fs::remove(dir / "pcbtext.txt");
+  fs::create_directory(dir / "pcbtext.txt");
+  const auto before = Tree(dir.path());
+  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
+  EXPECT_EQ(run.exitCode, AccessDenied);
+  EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
+  EXPECT_EQ(Tree(dir.path()), before);
+}
+
+struct LongDirectoryCase {
+  const char* name;
+  std::size_t length;  // of the external directory
+  int written;         // display files written before the stop, if any
+  int exitCode;
+};
+
+void PrintTo(const LongDirectoryCase& test, std::ostream* out) { *out << test.name; }
+
+class ExternalNamesThatDoNotFit : public ::testing::TestWithParam<LongDirectoryCase> {};
+
+TEST_P(ExternalNamesThatDoNotFit, StopWithError3AndNoCutName) {
+  const LongDirectoryCase& test = GetParam();
+  TempDir dir;
+  SetUpManyExternalFiles(dir, 10);
+  const std::string external(test.length, 'x');
+  const RunResult run = RunScript(dir, "bbs", external, "1,2,3");
+  EXPECT_EQ(run.exitCode, test.exitCode) << run.errors;
+  if (test.exitCode == PathNotFound) {
+    EXPECT_EQ(run.output, "Runtime error 003 at 0002:0000.\r\n");
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "pcbtext").size(), RecordFileSize);
+  // The directory is made whole, and holds the files whose names fit.
+  std::vector<std::string> expected;
+  for (int file = 1; file <= test.written; ++file)
+    expected.push_back("pcbtext." + std::to_string(file));
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / external))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, expected);
+  for (const std::string& entry : dir.Entries()) {
+    EXPECT_TRUE(entry == "bbs" || entry == "ext" || entry == "pcbtext" || entry == "pcbtext.txt" ||
+                entry == external)
+        << "a file under another name: " << entry;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ExternalNamesThatDoNotFit,
+                         ::testing::Values(
+                             // 68, "\" and "pcbtext.10" make 79: every name fits.
+                             LongDirectoryCase{"all_fit", 68, 10, 0},
+                             // 69: "pcbtext.9" fits, "pcbtext.10" would be 80.
+                             LongDirectoryCase{"tenth_does_not_fit", 69, 9, PathNotFound},
+                             LongDirectoryCase{"dir_of_72", 72, 0, PathNotFound},
+                             LongDirectoryCase{"dir_of_80", 80, 0, PathNotFound}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A template that is there but cannot be opened is a failure, never a skip:
+// a directory in its place, and (as an ordinary user) one without read
+// permission.
+TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
+  struct Case {
+    const char* name;
+    bool asNobody;
+  };
+  std::vector<Case> cases = {{"directory", false}};
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) == 0)
+    cases.push_back({"mode_0", true});
+  else if (geteuid() != 0)
+    cases.push_back({"mode_0", false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    SetUpBoard(dir);
+    const std::string blocked = dir / "ext/pcbtext.2";
+    if (std::string(c.name) == "directory") {
+      fs::remove(blocked);
+      fs::create_directory(blocked);
+    } else {
+      chmod(blocked.c_str(), 0);
+    }
+    std::vector<std::string> arguments = {"--text-dir", "bbs",       "--external-dir",
+                                          "disp",       "--colours", "1,2,3"};
+    RunResult run;
+    if (c.asNobody) {
+      for (const std::string& path : {dir.path(), dir / "bbs", dir / "ext"})
+        chmod(path.c_str(), 0777);
+      arguments.insert(arguments.begin(),
+                       {"--reuid=nobody", "--regid=nogroup", "--clear-groups", RUXTINT_BINARY});
+      ProgramRun asNobody;
+      asNobody.binary = "/usr/bin/setpriv";
+      asNobody.arguments = arguments;
+      asNobody.directory = dir.path();
+      asNobody.environment = {"LANG=C.UTF-8"};
+      run = RunProgram(asNobody);
+    } else {
+      run = RunScript(dir, arguments);
+    }
+    EXPECT_EQ(run.exitCode, AccessDenied) << run.errors;
+    EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
+    EXPECT_EQ(ReadFileBytes(dir / "disp/pcbtext.1").empty(), false) << "the file before stays";
+    EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.2"));
+    EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.3"));
+  }
+}
+
+}  // namespace
+}  // namespace rux::test
