@@ -9,6 +9,7 @@
 #include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
 #include "common/line_rules.h"
+#include "common/listing_reader.h"
 #include "common/record_format.h"
 #include "common/run_error.h"
 #include "common/text_file.h"
@@ -54,7 +55,7 @@ void WriteExternalFile(ChangerState& state, const std::string& templateName,
   source.Open(templateName);
   DestinationFile display;
   display.Create(displayName);
-  state.templateLine = ReadLineCapped(source, TextCapacity);
+  state.templateLine = ListingReader(source, false).ReadLine(TextCapacity);
   SubstituteTokens(state);
   display.Put(state.templateLine);
   source.Close();

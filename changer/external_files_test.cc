@@ -81,6 +81,19 @@ TEST_F(ExternalFilesTest, WritesTheFirstLineOfTemplatesOneToTheCountOnly) {
   EXPECT_FALSE(fs::exists("out/pcbtext.4"));
 }
 
+TEST_F(ExternalFilesTest, TemplatesSavedByAModernEditorGiveTheSameFirstLine) {
+  WriteTemplate(1, "@1@one\nsecond\n");                             // LF ends
+  WriteTemplate(2, "\xEF\xBB\xBF@2@\u2554\u2550\u00E9\r\nsecond");  // UTF-8 with its mark
+  WriteTemplate(3, "\xEF\xBB\xBF\u20AC@3@\n");                      // a character 437 lacks
+  WriteTemplate(4, "\xC9\xCD\r\nsecond\nthird\r\n");                // raw, CR first
+  state_.externalCount = 4;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(ReadFile("out/pcbtext.1"), "@X0Aone");
+  EXPECT_EQ(ReadFile("out/pcbtext.2"), "@X0B\xC9\xCD\x82");
+  EXPECT_EQ(ReadFile("out/pcbtext.3"), "?@X0C");
+  EXPECT_EQ(ReadFile("out/pcbtext.4"), "\xC9\xCD");
+}
+
 TEST_F(ExternalFilesTest, SkipsAMissingTemplateSilently) {
   WriteTemplate(1, "one\r\n");
   WriteTemplate(3, "three\r\n");

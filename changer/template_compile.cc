@@ -8,6 +8,7 @@
 #include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
 #include "common/line_rules.h"
+#include "common/listing_reader.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
 
@@ -71,11 +72,12 @@ bool CompileTemplate(Console& console, ChangerState& state) {
   source.Open(texts::TemplateName);
 
   console.SetForeground(DarkGrey);
-  for (std::size_t line = 0; line < HeaderLines; ++line) ReadLineCapped(source, TextCapacity);
+  ListingReader reader(source, false);  // a template saved as UTF-8 or with LF ends reads too
+  for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextCapacity);
 
   for (int record = 1; record <= static_cast<int>(RecordCount); ++record) {
     if (IsTickRecord(record)) console.WriteChar(LightShade);
-    state.templateLine = ReadLineCapped(source, TextCapacity);
+    state.templateLine = reader.ReadLine(TextCapacity);
     SubstituteTokens(state);
     WriteRecord(records, state.templateLine);  // fitted to TextWidth there
   }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "changer/console/scripted_device.h"
+#include "common/cp437.h"
+#include "common/utf8.h"
 
 namespace rux {
 namespace {
@@ -237,6 +239,72 @@ TEST_F(CompileTemplateTest, ClearsOnlyRowsFourToTwentyThree) {
   for (int row = 1; row <= 25; ++row) {
     const bool cleared = row >= 4 && row <= 23;
     EXPECT_EQ(grid.At(1, row).glyph, cleared ? ' ' : '#') << "row " << row;
+  }
+}
+
+// The template as an editor on a modern system saves it: other line ends,
+// and UTF-8 with the byte order mark.
+struct TemplateForm {
+  const char* name;
+  std::string lineEnd;
+  bool utf8;
+};
+
+std::string Saved(const std::vector<std::string>& lines, const TemplateForm& form) {
+  std::string out = form.utf8 ? "\xEF\xBB\xBF" : "";
+  for (const std::string& line : lines) {
+    for (char byte : line) {
+      if (form.utf8 && static_cast<unsigned char>(byte) >= 128) {
+        AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      } else {
+        out.push_back(byte);
+      }
+    }
+    out += form.lineEnd;
+  }
+  return out;
+}
+
+TEST_F(CompileTemplateTest, EditorFormsCompileLikeTheCrLfTemplate) {
+  std::vector<std::string> lines;
+  for (int line = 1; line <= 11; ++line) lines.push_back("header \xCD\xCD " + std::to_string(line));
+  lines.push_back("@1@Caf\x82 \xDA\xC4\xBF\t@E@");
+  lines.push_back("");
+  lines.push_back(std::string(90, '\xB0') + "@2@");
+  // The cap of 255 counts characters: in UTF-8 the first "@E@" stands past
+  // byte 500, the second past the cap.
+  lines.push_back(std::string(252, '\xC4') + "@E@@E@" + std::string(20, '\xDB'));
+  lines.push_back("@3@last");
+
+  auto compile = [&](const std::string& bytes, ScreenGrid& grid) {
+    WriteFile("pcbtext.txt", bytes);
+    ChangerState state = state_;
+    ScriptedDevice device;
+    Console console(device, 80, 25, LightGreyOnBlack, [] { std::abort(); });
+    EXPECT_TRUE(CompileTemplate(console, state));
+    grid = console.Grid();
+    return std::make_pair(ReadFile("pcbtext"), state.externalCount);
+  };
+
+  ScreenGrid twinGrid;
+  const auto twin = compile(Saved(lines, {"CrLf", "\r\n", false}), twinGrid);
+  ASSERT_EQ(twin.first.size(), 59840u);
+  EXPECT_EQ(RecordAt(twin.first, 1), Record("@X0ACaf\x82 \xDA\xC4\xBF\tP\\"));
+  EXPECT_EQ(twin.second, 2u);
+
+  const TemplateForm forms[] = {
+      {"Lf", "\n", false},
+      {"Cr", "\r", false},
+      {"Utf8CrLf", "\r\n", true},
+      {"Utf8Lf", "\n", true},
+  };
+  for (const TemplateForm& form : forms) {
+    SCOPED_TRACE(form.name);
+    ScreenGrid grid;
+    const auto compiled = compile(Saved(lines, form), grid);
+    EXPECT_EQ(compiled.first, twin.first);
+    EXPECT_EQ(compiled.second, twin.second);
+    EXPECT_EQ(grid.cells, twinGrid.cells);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "common/line_rules.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/record_format.h"
 #include "common/text_file.h"
 
@@ -7,56 +10,55 @@ namespace rux {
 
 namespace {
 
-// Where the first CR or Ctrl-Z stands in the window, or its size.
-std::size_t FindStop(std::string_view window) {
-  std::size_t at = 0;
-  while (at < window.size() && window[at] != static_cast<char>(CR) &&
-         window[at] != static_cast<char>(CtrlZ))
-    ++at;
-  return at;
-}
-
 // Moves bytes into the result until CR, Ctrl-Z, the physical end or `cap`.
-std::string Collect(ByteSource& source, std::size_t cap) {
-  std::string text;
+FixedText<TextCapacity> Collect(ByteSource& source, std::size_t cap) {
+  FixedText<TextCapacity> text;
+  cap = std::min(cap, TextCapacity);
   while (text.size() < cap) {
-    std::string_view window = source.Window().substr(0, cap - text.size());
+    const std::string_view window = source.Window();
     if (window.empty()) break;
-    const std::size_t run = FindStop(window);
-    text.append(window.substr(0, run));
-    source.Consume(run);
-    if (run < window.size()) break;
+    const std::size_t stop = source.StopInWindow();
+    const std::size_t take = std::min(stop, cap - text.size());
+    text.Append(window.substr(0, take));
+    source.Consume(take);
+    if (take < window.size()) break;
   }
   return text;
 }
 
-// Consumes through the next CR and one LF right after it; a Ctrl-Z is the
-// logical end of the text and is never consumed.
-void SkipRestOfLine(ByteSource& source) {
+}  // namespace
+
+FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
+  // One scan serves both steps: what stands before the line's CR or Ctrl-Z
+  // is collected up to the cap and skipped beyond it.
+  FixedText<TextCapacity> line;
+  cap = std::min(cap, TextCapacity);
   for (;;) {
-    std::string_view window = source.Window();
-    if (window.empty()) return;
-    const std::size_t stop = FindStop(window);
+    const std::string_view window = source.Window();
+    if (window.empty()) return line;
+    const std::size_t stop = source.StopInWindow();
+    line.Append(window.substr(0, std::min(stop, cap - line.size())));
     if (stop == window.size()) {
-      source.Consume(window.size());
+      source.Consume(stop);
       continue;
     }
-    const bool lineEnd = window[stop] == static_cast<char>(CR);
-    source.Consume(stop + (lineEnd ? 1 : 0));
-    if (lineEnd && source.Peek() == LF) source.Skip();
-    return;
+    if (window[stop] != static_cast<char>(CR)) {
+      source.Consume(stop);  // a Ctrl-Z stays: the logical end of the text
+      return line;
+    }
+    if (stop + 1 < window.size()) {
+      source.Consume(stop + (window[stop + 1] == static_cast<char>(LF) ? 2 : 1));
+      return line;
+    }
+    source.Consume(stop + 1);
+    if (source.Peek() == LF) source.Skip();  // the LF may start the next load
+    return line;
   }
 }
 
-}  // namespace
-
-std::string ReadLineCapped(ByteSource& source, std::size_t cap) {
-  std::string line = Collect(source, cap);
-  SkipRestOfLine(source);
-  return line;
+FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap) {
+  return Collect(source, cap);
 }
-
-std::string ReadTextField(ByteSource& source, std::size_t cap) { return Collect(source, cap); }
 
 unsigned char ReadRawByte(ByteSource& source) {
   int byte = source.Peek();
@@ -65,16 +67,15 @@ unsigned char ReadRawByte(ByteSource& source) {
   return static_cast<unsigned char>(byte);
 }
 
-std::string FitToWidth(std::string_view text) {
-  std::string fitted(text.substr(0, TextWidth));
-  fitted.resize(TextWidth, ' ');
+FixedText<TextWidth> FitToWidth(std::string_view text) {
+  FixedText<TextWidth> fitted(text);
+  fitted.Resize(TextWidth, ' ');
   return fitted;
 }
 
 void WriteRecord(DestinationFile& destination, std::string_view text) {
-  const char attribute = static_cast<char>(AttributeByte);
-  destination.Put(std::string_view(&attribute, 1));
-  destination.Put(FitToWidth(text));
+  destination.PutByte(static_cast<char>(AttributeByte));
+  destination.PutFitted(text, TextWidth, ' ');
 }
 
 void WriteListingLine(DestinationFile& destination, std::string_view text) {

@@ -1,30 +1,31 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "common/byte_source.h"
+#include "common/fixed_text.h"
+#include "common/record_format.h"
 
 namespace rux {
 
 class DestinationFile;
 
-// The next line, at most `cap` characters; the rest of the line is skipped
+// The next line, at most `cap` characters (at most TextCapacity); the rest of the line is skipped
 // through its line end (CR, or CR LF). CR and Ctrl-Z end the collecting and
 // a Ctrl-Z is never consumed; at the physical end the result is empty.
-std::string ReadLineCapped(ByteSource& source, std::size_t cap);
+FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap);
 
 // At most `cap` characters, stopping before a CR or Ctrl-Z, which stays
 // unread; never consumes a line end.
-std::string ReadTextField(ByteSource& source, std::size_t cap);
+FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap);
 
 // The next byte, whatever it is; 26 (Ctrl-Z) at the physical end, where
 // nothing is consumed.
 unsigned char ReadRawByte(ByteSource& source);
 
 // The text cut or padded with spaces to exactly TextWidth characters.
-std::string FitToWidth(std::string_view text);
+FixedText<TextWidth> FitToWidth(std::string_view text);
 
 // Writes the attribute byte "0" and the text fitted to TextWidth.
 void WriteRecord(DestinationFile& destination, std::string_view text);

@@ -19,18 +19,16 @@ class StringSource : public ByteSource {
  public:
   StringSource(std::string bytes, std::size_t loadSize)
       : bytes_(std::move(bytes)), loadSize_(loadSize) {}
-  std::string_view Window() override {
-    const std::size_t loadEnd = (position_ / loadSize_ + 1) * loadSize_;
-    return std::string_view(bytes_).substr(position_, loadEnd - position_);
-  }
-  void Consume(std::size_t count) override {
-    position_ = std::min(position_ + count, bytes_.size());
-  }
 
  private:
+  void Load() override {
+    const std::size_t start = loaded_;
+    loaded_ = std::min(start + loadSize_, bytes_.size());
+    SetWindow(bytes_.data() + start, bytes_.data() + loaded_);
+  }
   std::string bytes_;
   std::size_t loadSize_;
-  std::size_t position_ = 0;
+  std::size_t loaded_ = 0;
 };
 
 // Load sizes that put boundaries between every pair of bytes, inside CR LF,

@@ -46,8 +46,7 @@ bool SourceFile::TryOpen(std::string_view dosName) {
 
 void SourceFile::Reset(int fd) {
   fd_ = fd;
-  length_ = 0;
-  position_ = 0;
+  SetWindow(buffer_, buffer_);
   blocksRead_ = 0;
   atEnd_ = false;
 }
@@ -58,25 +57,18 @@ void SourceFile::Close() {
   if (int error = CloseHost(fd)) StopWithRunError(error, FileOp::Close, blocksRead_);
 }
 
-void SourceFile::Fill() {
-  std::size_t got = 0;
-  if (int error = ReadHost(fd_, buffer_, FileBufferSize, got)) {
-    StopWithRunError(error, FileOp::Read, blocksRead_);
-  }
-  length_ = got;
-  position_ = 0;
-  if (got > 0) ++blocksRead_;
+void SourceFile::Load() {
   // The physical end stays the end: reading past it goes on without asking
   // the file again.
+  if (atEnd_) return;
+  std::size_t got = 0;
+  if (int error = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_), FileBufferSize, got)) {
+    StopWithRunError(error, FileOp::Read, blocksRead_);
+  }
+  SetWindow(buffer_, buffer_ + got);
+  if (got > 0) ++blocksRead_;
   atEnd_ = got == 0;
 }
-
-std::string_view SourceFile::Window() {
-  if (position_ == length_ && !atEnd_) Fill();
-  return {reinterpret_cast<const char*>(buffer_) + position_, length_ - position_};
-}
-
-void SourceFile::Consume(std::size_t count) { position_ += std::min(count, length_ - position_); }
 
 // An unclosed destination leaves the old file: file_ removes its temporary.
 DestinationFile::~DestinationFile() = default;
@@ -89,12 +81,31 @@ void DestinationFile::Create(std::string_view dosName) {
   blocksWritten_ = 0;
 }
 
-void DestinationFile::Put(std::string_view bytes) {
+void DestinationFile::PutAcrossFlush(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
     std::memcpy(buffer_ + length_, bytes.data(), take);
     length_ += take;
     bytes.remove_prefix(take);
+    if (length_ == FileBufferSize) Flush();
+  }
+}
+
+void DestinationFile::PutFitted(std::string_view bytes, std::size_t width, char fill) {
+  bytes = bytes.substr(0, width);
+  if (width < FileBufferSize - length_) {
+    // The common case: the whole field fits in the buffer as it stands.
+    std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+    std::memset(buffer_ + length_ + bytes.size(), fill, width - bytes.size());
+    length_ += width;
+    return;
+  }
+  Put(bytes);
+  for (std::size_t left = width - bytes.size(); left > 0;) {
+    const std::size_t take = std::min(left, FileBufferSize - length_);
+    std::memset(buffer_ + length_, fill, take);
+    length_ += take;
+    left -= take;
     if (length_ == FileBufferSize) Flush();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,16 +32,11 @@ class SourceFile : public ByteSource {
   // Closes the source; stops on failure.
   void Close();
 
-  std::string_view Window() override;  // stops on a read error
-  void Consume(std::size_t count) override;
-
  private:
-  void Fill();
+  void Load() override;  // stops on a read error
   void Reset(int fd);
   int fd_ = -1;
-  unsigned char buffer_[FileBufferSize] = {};
-  std::size_t length_ = 0;
-  std::size_t position_ = 0;
+  char buffer_[FileBufferSize] = {};
   std::uint64_t blocksRead_ = 0;
   bool atEnd_ = false;
 };
@@ -57,12 +53,27 @@ class DestinationFile {
   // (5 for a read-only file or a directory in its place).
   void Create(std::string_view dosName);
   // Appends bytes; the buffer goes out each time it is full. Stops on failure.
-  void Put(std::string_view bytes);
+  void Put(std::string_view bytes) {
+    // Most puts fit in what is left of the buffer: one copy, no loop.
+    if (bytes.size() < FileBufferSize - length_) {
+      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+      length_ += bytes.size();
+      return;
+    }
+    PutAcrossFlush(bytes);
+  }
+  void PutByte(char byte) {
+    buffer_[length_++] = static_cast<unsigned char>(byte);
+    if (length_ == FileBufferSize) Flush();
+  }
+  // Appends `bytes` cut or padded with `fill` to exactly `width` bytes.
+  void PutFitted(std::string_view bytes, std::size_t width, char fill);
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
 
  private:
   void Flush();
+  void PutAcrossFlush(std::string_view bytes);
   ReplacementFile file_;
   bool open_ = false;
   unsigned char buffer_[FileBufferSize] = {};

@@ -10,12 +10,13 @@
 #include "compiler/ruxc_texts.h"
 
 int main(int argc, char** argv) {
-  const rux::ProgramHelp help{"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary};
-  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, {}, help);
+  const rux::ProgramHelp help{"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary,
+                              rux::ruxc::OptionsHelp};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, rux::ruxc::Options, help);
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =
       rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, line.arguments);
-  rux::CompileListing(source);
+  rux::CompileListing(source, line.Has("utf8"));
   rux::EndConverter(EXIT_SUCCESS);
 }

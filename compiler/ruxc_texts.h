@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "common/command_line.h"
+#include "common/host_options.h"
 
 namespace rux::ruxc {
 
@@ -10,7 +15,25 @@ inline constexpr std::string_view UsageLine = "USAGE: RUXC SRCNAME[.EXT]";
 inline constexpr std::string_view HelpSummary =
     "Compiles the prompt listing SRCNAME (11 header lines, then one line per\n"
     "record) into the record file PCBTEXT in the current directory: 748 records\n"
-    "of 80 bytes, each the attribute \"0\" and 79 characters of text.";
+    "of 80 bytes, each the attribute \"0\" and 79 characters of text. A listing\n"
+    "that begins with the UTF-8 byte order mark is read as UTF-8; one whose first\n"
+    "line end is an LF may end its lines in CR LF, LF or CR.";
+
+inline constexpr OptionSpec Options[] = {{"utf8", false}};
+inline constexpr OptionHelp OptionsHelp[] = {
+    {"--utf8", "read the listing as UTF-8 even without the byte order mark"},
+};
+
+// After "Pass 2 ...": a listing whose first line end was an LF.
+inline constexpr std::string_view LfLineEndsNote =
+    "Note: the listing has LF line ends; CR LF, LF and CR each ended a line";
+
+// After "Pass 2 ...": a listing read as code page 437 bytes that looks as if
+// an editor saved it as UTF-8.
+inline std::string Utf8HintLine(std::size_t line) {
+  return "Warning: line " + std::to_string(line) +
+         " reads as UTF-8; if the listing was saved as UTF-8, compile it with --utf8";
+}
 // Always written in the current directory, wherever the listing lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT";
 

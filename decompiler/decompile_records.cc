@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "common/converter_output.h"
+#include "common/cp437.h"
 #include "common/line_rules.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
+#include "common/utf8.h"
 #include "decompiler/ruxd_texts.h"
 
 namespace rux {
@@ -32,7 +34,7 @@ void WriteListingHeader(DestinationFile& listing) {
 
 RecordText ReadRecordFrame(ByteSource& source) {
   ReadRawByte(source);  // the attribute goes nowhere
-  RecordText record{ReadTextField(source, TextWidth), std::nullopt};
+  RecordText record{ReadTextField(source, TextWidth).view(), std::nullopt};
   for (std::size_t left = TextWidth - record.text.size(); left > 0; --left) {
     int byte = source.Peek();
     if (byte < 0) break;
@@ -42,13 +44,31 @@ RecordText ReadRecordFrame(ByteSource& source) {
   return record;
 }
 
+FixedText<TextWidth> ReadWholeFrame(ByteSource& source) {
+  ReadRawByte(source);  // the attribute goes nowhere
+  FixedText<TextWidth> text;
+  while (text.size() < TextWidth) {
+    const std::string_view window = source.Window().substr(0, TextWidth - text.size());
+    if (window.empty()) break;
+    text.Append(window);
+    source.Consume(window.size());
+  }
+  return text;
+}
+
+std::string Utf8ListingLine(std::string_view text) {
+  std::string line;
+  for (char byte : text) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  return line;
+}
+
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte) {
   const char* name = byte == CR ? "a CR" : "a Ctrl-Z";
   return "Warning: record " + std::to_string(record) + " cut at column " + std::to_string(column) +
          " by " + name + " (byte " + std::to_string(byte) + ")";
 }
 
-void DecompileRecords(const FoundSource& source) {
+void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
   RefuseSourceAsDestination(source, ruxd::DestinationName);
   // The source opens first, so one that cannot be read leaves the listing alone.
   SourceFile records;
@@ -56,13 +76,19 @@ void DecompileRecords(const FoundSource& source) {
   DestinationFile listing;
   listing.Create(ruxd::DestinationName);
 
-  WriteListingHeader(listing);
+  if (encoding == ListingEncoding::Utf8) listing.Put(Utf8ByteOrderMark);
+  WriteListingHeader(listing);  // plain ASCII: the same bytes in UTF-8
   WriteOut(PassOneMessage);
   std::vector<Cut> cuts;
-  for (std::size_t record = 1; record <= RecordCount; ++record) {
-    RecordText text = ReadRecordFrame(records);
-    WriteListingLine(listing, text.text);
-    if (text.cutBy) cuts.push_back({record, text.text.size() + 1, *text.cutBy});
+  if (encoding == ListingEncoding::Utf8) {
+    for (std::size_t record = 1; record <= RecordCount; ++record)
+      WriteListingLine(listing, Utf8ListingLine(ReadWholeFrame(records)));
+  } else {
+    for (std::size_t record = 1; record <= RecordCount; ++record) {
+      RecordText text = ReadRecordFrame(records);
+      WriteListingLine(listing, text.text);
+      if (text.cutBy) cuts.push_back({record, text.text.size() + 1, *text.cutBy});
+    }
   }
   WriteOutLine("");
   WriteOutLine("");

@@ -6,12 +6,15 @@
 
 #include "common/byte_source.h"
 #include "common/converter_front_end.h"
+#include "common/fixed_text.h"
+#include "common/listing_reader.h"
+#include "common/record_format.h"
 
 namespace rux {
 
 // One record as read from its own frame of RecordSize bytes.
 struct RecordText {
-  std::string text;                    // up to the first CR or Ctrl-Z
+  FixedText<TextWidth> text;           // up to the first CR or Ctrl-Z
   std::optional<unsigned char> cutBy;  // the CR or Ctrl-Z that ended it early
 };
 
@@ -21,15 +24,26 @@ struct RecordText {
 // At the physical end the text holds what was there.
 RecordText ReadRecordFrame(ByteSource& source);
 
+// Reads the frame at the current position whole: the attribute byte
+// (dropped), then all TextWidth text bytes, whatever they are; at the
+// physical end, what was there.
+FixedText<TextWidth> ReadWholeFrame(ByteSource& source);
+
+// The listing line of a record text in UTF-8: each byte as its code page 437
+// character, so that CR, LF, TAB and Ctrl-Z show as glyphs.
+std::string Utf8ListingLine(std::string_view text);
+
 // The console line for record `record` (from 1) whose text was cut at
 // `column` (from 1) by `byte`.
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte);
 
 // Turns the record file that the front end found into "PCBTEXT.TXT" in the
 // current directory: the header, then one listing line per record, with the
-// progress messages and a warning per cut record on standard output.
+// progress messages and a warning per cut record on standard output. With
+// the UTF-8 encoding the listing begins with the byte order mark and every
+// record's whole text is in its line, so none is cut.
 // Refuses a source that is "PCBTEXT.TXT" itself; any file failure stops the
 // program with the run-time error report.
-void DecompileRecords(const FoundSource& source);
+void DecompileRecords(const FoundSource& source, ListingEncoding encoding = ListingEncoding::Raw);
 
 }  // namespace rux

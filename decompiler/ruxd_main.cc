@@ -10,12 +10,14 @@
 #include "decompiler/ruxd_texts.h"
 
 int main(int argc, char** argv) {
-  const rux::ProgramHelp help{"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary};
-  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, {}, help);
+  const rux::ProgramHelp help{"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary,
+                              rux::ruxd::OptionsHelp};
+  const rux::CommandLine line = rux::ReadCommandLine(argc, argv, rux::ruxd::Options, help);
   rux::InstallConverterInterrupts();
   rux::StartConverterOutput();
   rux::FoundSource source =
       rux::ConverterFrontEnd(rux::ruxd::TitleLine, rux::ruxd::UsageLine, line.arguments);
-  rux::DecompileRecords(source);
+  rux::DecompileRecords(source,
+                        line.Has("utf8") ? rux::ListingEncoding::Utf8 : rux::ListingEncoding::Raw);
   rux::EndConverter(EXIT_SUCCESS);
 }

@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "common/command_line.h"
+#include "common/host_options.h"
+
 namespace rux::ruxd {
 
 inline constexpr std::string_view TitleLine =
@@ -11,7 +14,14 @@ inline constexpr std::string_view UsageLine = "USAGE: RUXD SRCNAME[.EXT]";
 inline constexpr std::string_view HelpSummary =
     "Turns the record file SRCNAME (748 records of 80 bytes) into the listing\n"
     "PCBTEXT.TXT in the current directory: an 11-line header, then one line of\n"
-    "79 characters per record, ready to edit and to compile back with ruxc.";
+    "79 characters per record, ready to edit and to compile back with ruxc.\n"
+    "With --utf8 the listing is UTF-8 for today's editors: the byte order mark,\n"
+    "then every text byte as its code page 437 character, no record cut.";
+
+inline constexpr OptionSpec Options[] = {{"utf8", false}};
+inline constexpr OptionHelp OptionsHelp[] = {
+    {"--utf8", "write the listing as UTF-8, every text byte as its character"},
+};
 // Always written in the current directory, wherever the record file lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT.TXT";
 

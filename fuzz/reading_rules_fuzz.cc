@@ -73,20 +73,21 @@ class MemorySource : public rux::ByteSource {
  public:
   MemorySource(const std::vector<unsigned char>& bytes, std::size_t window)
       : bytes_(bytes), window_(window) {}
-  std::string_view Window() override {
-    return {reinterpret_cast<const char*>(bytes_.data()) + at_,
-            std::min(window_, bytes_.size() - at_)};
+  // What has been consumed: the loads so far less what the window still shows.
+  std::size_t Position() const {
+    return WindowStart() == nullptr ? 0 : static_cast<std::size_t>(WindowStart() - Base());
   }
-  void Consume(std::size_t count) override {
-    if (count > std::min(window_, bytes_.size() - at_)) abort();  // beyond the window
-    at_ += count;
-  }
-  std::size_t Position() const { return at_; }
 
  private:
+  const char* Base() const { return reinterpret_cast<const char*>(bytes_.data()); }
+  void Load() override {
+    const std::size_t start = loaded_;
+    loaded_ = std::min(start + window_, bytes_.size());
+    SetWindow(Base() + start, Base() + loaded_);
+  }
   const std::vector<unsigned char>& bytes_;
   std::size_t window_;
-  std::size_t at_ = 0;
+  std::size_t loaded_ = 0;
 };
 
 struct Operation {
@@ -97,9 +98,9 @@ struct Operation {
 std::string Apply(rux::ByteSource& source, const Operation& op) {
   switch (op.kind) {
     case Operation::LineCapped:
-      return rux::ReadLineCapped(source, op.cap);
+      return rux::ReadLineCapped(source, op.cap).str();
     case Operation::TextField:
-      return rux::ReadTextField(source, op.cap);
+      return rux::ReadTextField(source, op.cap).str();
     case Operation::RawByte:
       return std::string(1, static_cast<char>(rux::ReadRawByte(source)));
   }

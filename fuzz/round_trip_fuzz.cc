@@ -121,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(records.size() == rux::RecordFileSize);
   for (std::size_t k = 0; k < rux::RecordCount; ++k) {
     const std::string record = records.substr(k * rux::RecordSize, rux::RecordSize);
-    Check(record == static_cast<char>(rux::AttributeByte) + rux::FitToWidth(expectedLines[k]));
+    Check(record ==
+          static_cast<char>(rux::AttributeByte) + rux::FitToWidth(expectedLines[k]).str());
     // A whole frame without CR or Ctrl-Z comes back byte for byte but for
     // its attribute.
     const std::size_t start = k * rux::RecordSize;

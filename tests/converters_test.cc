@@ -186,9 +186,6 @@ TEST(ConvertersTest, RuxcFollowsTheLineRules) {
                   "after",
                   "never read"}),
        {"before", "cut"}},
-      {"LF line ends make one long first header line",
-       "a\nb\nc\n" + std::string(200, 'z') + "\n",
-       {}},
       {"lines after the last record are not read", manyLines, manyTexts},
       {"a listing without its header loses its first eleven lines", noHeader, shiftedTexts},
   };

@@ -69,7 +69,7 @@ std::string Listing(const std::string& recordText) {
 std::string RecordFile() {
   std::string bytes;
   for (int record = 1; record <= 748; ++record)
-    bytes += "0" + FitToWidth("record " + std::to_string(record));
+    bytes += "0" + FitToWidth("record " + std::to_string(record)).str();
   return bytes;
 }
 

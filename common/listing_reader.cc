@@ -1,0 +1,212 @@
+#include "common/listing_reader.h"
+
+#include <cstdio>
+
+#include "common/cp437.h"
+#include "common/line_rules.h"
+#include "common/record_format.h"
+#include "common/utf8.h"
+
+namespace rux {
+
+namespace {
+
+constexpr char Unmapped = '?';
+
+bool IsStop(char byte) {
+  return byte == static_cast<char>(CR) || byte == static_cast<char>(LF) ||
+         byte == static_cast<char>(CtrlZ);
+}
+
+// Where the first CR, LF or Ctrl-Z stands in the window, or its size.
+std::size_t FindStop(std::string_view window) {
+  std::size_t at = 0;
+  while (at < window.size() && !IsStop(window[at])) ++at;
+  return at;
+}
+
+// Whether a whole line reads as UTF-8 with at least one multi-byte
+// character. A character cut off by the cap at the very end still counts.
+bool HoldsUtf8(std::string_view line, bool filledCap) {
+  bool multiByte = false;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    const Utf8Character decoded = DecodeUtf8(line.substr(at));
+    if (!decoded.wellFormed) {
+      const std::size_t length = Utf8SequenceLength(lead);
+      if (!filledCap || length == 0 || at + length <= line.size()) return false;
+      for (std::size_t index = 1; at + index < line.size(); ++index) {
+        if (!Utf8ContinuationFits(lead, index, static_cast<unsigned char>(line[at + index])))
+          return false;
+      }
+      return multiByte;
+    }
+    multiByte = true;
+    at += decoded.length;
+  }
+  return multiByte;
+}
+
+}  // namespace
+
+ListingReader::ReplaySource::~ReplaySource() {
+  if (innerStart_ != nullptr) inner_.Consume(static_cast<std::size_t>(WindowStart() - innerStart_));
+}
+
+void ListingReader::ReplaySource::Load() {
+  // Called only once the shown window has been consumed whole.
+  if (innerStart_ != nullptr) inner_.Consume(innerSize_);
+  innerStart_ = nullptr;
+  if (heldCount_ > 0 && !heldShown_) {
+    heldShown_ = true;
+    SetWindow(held_, held_ + heldCount_);
+    return;
+  }
+  const std::string_view window = inner_.Window();
+  innerStart_ = window.data();
+  innerSize_ = window.size();
+  SetWindow(window.data(), window.data() + window.size());
+}
+
+ListingReader::ListingReader(ByteSource& source, bool forceUtf8) : source_(source) {
+  // Bytes taken while matching the mark are replayed when it is not one.
+  std::size_t matched = 0;
+  while (matched < Utf8ByteOrderMark.size() &&
+         source.Peek() == static_cast<unsigned char>(Utf8ByteOrderMark[matched])) {
+    source_.Hold(Utf8ByteOrderMark[matched]);
+    source.Skip();
+    ++matched;
+  }
+  if (matched == Utf8ByteOrderMark.size()) {
+    source_.Drop();
+    encoding_ = ListingEncoding::Utf8;
+  } else if (forceUtf8) {
+    encoding_ = ListingEncoding::Utf8;
+  }
+  if (encoding_ == ListingEncoding::Utf8) lines_ = LineEnds::Any;
+}
+
+FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
+  problem_.reset();
+  ++lineNumber_;
+  if (encoding_ == ListingEncoding::Utf8) return ReadUtf8(cap);
+  const FixedText<TextCapacity> line =
+      lines_ == LineEnds::CrRules ? ReadLineCapped(source_, cap) : ReadRaw(cap);
+  if (!firstUtf8Line_ && HoldsUtf8(line, line.size() == cap)) firstUtf8Line_ = lineNumber_;
+  return line;
+}
+
+FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
+  FixedText<TextCapacity> text;
+  while (text.size() < cap) {
+    const std::string_view window = source_.Window().substr(0, cap - text.size());
+    if (window.empty()) break;
+    const std::size_t run = FindStop(window);
+    text.Append(window.substr(0, run));
+    source_.Consume(run);
+    if (run < window.size()) break;
+  }
+  const int stop = SkipToStop();
+  // Until the first line-end byte, a CR, read by the old rules, does what
+  // they do: it ends the line with one LF after it.
+  if (lines_ == LineEnds::Undecided && (stop == CR || stop == LF))
+    lines_ = stop == CR ? LineEnds::CrRules : LineEnds::Any;
+  ConsumeLineEnd(stop);
+  return text;
+}
+
+FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
+  FixedText<TextCapacity> text;
+  while (text.size() < cap) {
+    const int lead = source_.Peek();
+    if (lead < 0 || IsStop(static_cast<char>(lead))) break;
+    source_.Skip();
+    if (lead < 0x80) {
+      text.Append(static_cast<char>(lead));  // ASCII controls such as TAB too
+      continue;
+    }
+    const auto leadByte = static_cast<unsigned char>(lead);
+    const std::size_t length = Utf8SequenceLength(leadByte);
+    static constexpr unsigned char LeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t ch = leadByte & LeadBits[length];
+    std::size_t taken = 1;
+    // A byte that does not fit stays unread: it may begin the next character
+    // or be the line end.
+    while (taken < length) {
+      const int next = source_.Peek();
+      if (next < 0 || !Utf8ContinuationFits(leadByte, taken, static_cast<unsigned char>(next)))
+        break;
+      ch = (ch << 6) | (static_cast<unsigned char>(next) & 0x3F);
+      source_.Skip();
+      ++taken;
+    }
+    if (length == 0 || taken < length) {
+      // Every byte of a broken sequence is a "?" of its own.
+      for (std::size_t k = 0; k < taken && text.size() < cap; ++k) {
+        NoteProblem(text.size() + 1, true, leadByte);
+        text.Append(Unmapped);
+      }
+      continue;
+    }
+    if (std::optional<std::uint8_t> byte = UnicodeToCp437(ch)) {
+      text.Append(static_cast<char>(*byte));
+    } else {
+      NoteProblem(text.size() + 1, false, ch);
+      text.Append(Unmapped);
+    }
+  }
+  ConsumeLineEnd(SkipToStop());
+  return text;
+}
+
+int ListingReader::SkipToStop() {
+  for (;;) {
+    const std::string_view window = source_.Window();
+    if (window.empty()) return -1;
+    const std::size_t stop = FindStop(window);
+    if (stop < window.size()) {
+      const auto byte = static_cast<unsigned char>(window[stop]);
+      source_.Consume(stop);
+      return byte;
+    }
+    source_.Consume(window.size());
+  }
+}
+
+void ListingReader::ConsumeLineEnd(int stop) {
+  if (stop == CR) {
+    source_.Skip();
+    if (source_.Peek() == LF) source_.Skip();
+  } else if (stop == LF) {
+    source_.Skip();
+  }
+}
+
+void ListingReader::NoteProblem(std::size_t column, bool brokenByte, char32_t value) {
+  if (problem_) {
+    ++problem_->more;
+    return;
+  }
+  problem_ = LineProblem{lineNumber_, column, brokenByte, value, 0};
+}
+
+std::string LineProblemWarning(const LineProblem& problem) {
+  char value[16];
+  if (problem.brokenByte) {
+    std::snprintf(value, sizeof value, "byte 0x%02X", static_cast<unsigned>(problem.value));
+  } else {
+    std::snprintf(value, sizeof value, "U+%04X", static_cast<unsigned>(problem.value));
+  }
+  std::string line = "Warning: line " + std::to_string(problem.line) + ", column " +
+                     std::to_string(problem.column) + ": " + value +
+                     (problem.brokenByte ? " is not UTF-8" : " is not in code page 437") +
+                     ", written as \"?\"";
+  if (problem.more > 0) line += " (" + std::to_string(problem.more) + " more in this line)";
+  return line;
+}
+
+}  // namespace rux
