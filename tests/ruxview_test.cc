@@ -258,6 +258,33 @@ TEST_F(RuxviewTest, KindOptionsOverrideTheFirstBytes) {
   EXPECT_EQ(Run({"--listing", "--range", "1", "EDITED.TXT"}).output, "first record\n");
 }
 
+// A listing saved by today's editors: UTF-8 after the byte order mark, LF
+// line ends, or both, shows the same code page 437 rows as the raw one.
+TEST_F(RuxviewTest, ListingsInEveryEncodingShowTheSameRows) {
+  const std::vector<std::string> raw = {"@X1F\xc9\xcd\xbb caf\x82", "second"};
+  const std::vector<std::string> utf8 = {"@X1F\u2554\u2550\u2557 caf\u00e9", "second"};
+  const std::string bom = "\xef\xbb\xbf";
+  auto lf = [](std::string text) {
+    std::string out;
+    for (char c : text)
+      if (c != '\r') out += c;
+    return out;
+  };
+  const std::string expected =
+      "\x1b[0;1;37;44m\xc9\xcd\xbb caf\x82\x1b[0m" + CrLf + "\x1b[0;37;40msecond\x1b[0m" + CrLf;
+  const std::pair<const char*, std::string> listings[] = {
+      {"raw", Listing(raw)},
+      {"raw with LF", lf(Listing(raw))},
+      {"UTF-8", bom + Listing(utf8)},
+      {"UTF-8 with LF", bom + lf(Listing(utf8))},
+  };
+  for (const auto& [name, listing] : listings) {
+    SCOPED_TRACE(name);
+    WriteFileBytes(dir_ / "PCBTEXT.TXT", listing);
+    EXPECT_EQ(Run({"--ans", "--range", "1-2", "PCBTEXT.TXT"}).output, expected);
+  }
+}
+
 TEST_F(RuxviewTest, NameGoesThroughTheDosLayer) {
   ASSERT_EQ(mkdir((dir_ / "BBS").c_str(), 0755), 0);
   WriteFileBytes(dir_ / "BBS/PCBTEXT", RecordFile({"found"}));

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "common/diagnostic.h"
-#include "common/line_rules.h"
 #include "common/record_format.h"
 #include "common/run_error.h"
 #include "platform/host_file.h"
@@ -30,17 +29,20 @@ void PromptTexts::ProbedSource::TakeProbe() {
   }
 }
 
-std::string_view PromptTexts::ProbedSource::Window() {
-  if (probePosition_ < probeSize_) return Probe().substr(probePosition_);
-  return rest_.Window();
-}
-
-void PromptTexts::ProbedSource::Consume(std::size_t count) {
-  if (probePosition_ < probeSize_) {
-    probePosition_ += std::min(count, probeSize_ - probePosition_);
-    return;
+// Called only once the window shown last is used up: that of `rest_` is
+// consumed whole before its next one is shown.
+void PromptTexts::ProbedSource::Load() {
+  if (!probeShown_) {
+    probeShown_ = true;
+    if (probeSize_ > 0) {
+      SetWindow(probe_, probe_ + probeSize_);
+      return;
+    }
   }
-  rest_.Consume(count);
+  rest_.Consume(restShown_);
+  const std::string_view window = rest_.Window();
+  restShown_ = window.size();
+  SetWindow(window.data(), window.data() + window.size());
 }
 
 void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
@@ -56,15 +58,15 @@ void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
   CloseHost(fd);
   file_.OpenHost(hostPath);
   source_.TakeProbe();
-  listing_ = kind == SourceKind::Listing ||
-             (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
-  if (listing_) {
-    for (std::size_t line = 0; line < HeaderLines; ++line) ReadLineCapped(source_, TextCapacity);
-  }
+  const bool listing = kind == SourceKind::Listing ||
+                       (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
+  if (!listing) return;
+  listing_.emplace(source_, false);
+  for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
 }
 
 std::string PromptTexts::Next() {
-  if (listing_) return ReadLineCapped(source_, TextCapacity);
+  if (listing_) return listing_->ReadLine(TextCapacity).str();
   return NextRecord();
 }
 

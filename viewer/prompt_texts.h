@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/byte_source.h"
 #include "common/listing_kind.h"
+#include "common/listing_reader.h"
 #include "common/text_file.h"
 
 namespace rux {
@@ -24,10 +26,11 @@ class PromptTexts {
   // with a standard-error line and ExitNotFound; any other failure with the
   // run-time error report.
   void Open(std::string_view dosName, SourceKind kind);
-  bool IsListing() const { return listing_; }
+  bool IsListing() const { return listing_.has_value(); }
   // The text of the next record, starting at record 1: a record file's 79
   // text bytes after its attribute byte, or a listing's line after the
-  // header (at most TextCapacity bytes). Empty past the end.
+  // header (at most TextCapacity bytes; UTF-8 after a byte order mark and
+  // LF line ends read back to code page 437 bytes). Empty past the end.
   std::string Next();
   void Close() { file_.Close(); }
 
@@ -38,20 +41,20 @@ class PromptTexts {
     explicit ProbedSource(ByteSource& rest) : rest_(rest) {}
     void TakeProbe();
     std::string_view Probe() const { return {probe_, probeSize_}; }
-    std::string_view Window() override;
-    void Consume(std::size_t count) override;
 
    private:
+    void Load() override;
     ByteSource& rest_;
     char probe_[ListingProbeSize] = {};
     std::size_t probeSize_ = 0;
-    std::size_t probePosition_ = 0;
+    bool probeShown_ = false;
+    std::size_t restShown_ = 0;  // the window of `rest_` shown last
   };
 
   std::string NextRecord();
   SourceFile file_;
   ProbedSource source_{file_};
-  bool listing_ = false;
+  std::optional<ListingReader> listing_;
 };
 
 }  // namespace rux
