@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -382,6 +384,21 @@ TEST_F(RuxviewTest, OtherFailuresGiveTheRunTimeErrorReport) {
   const RunResult r = Run({"DIR"});
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_EQ(r.output, "Runtime error 005 at 0001:0000.\r\n");
+}
+
+// Ctrl-C in the middle of the rows puts the terminal's colours back first.
+TEST_F(RuxviewTest, InterruptResetsTheColours) {
+  std::string text;
+  for (int i = 0; i < 19; ++i) text += (i % 2 ? "@X1F" : "@X2E") + std::string(1, 'a');
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile(std::vector<std::string>(Records, text)));
+  PtyTerminal terminal(PtyTerminal::Options{RUXVIEW_BINARY, dir_.path(), {}, 80, 25}, {"PCBTEXT"});
+  // Once rows have come, the program is past its start and soon waits for
+  // the terminal, which is read no further until the signal.
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Log().size() > 0; }));
+  terminal.Signal(SIGINT);
+  EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
+  const std::string reset = "\x1b(B\x1b(B\x1b[m";  // xterm's rmacs and sgr0
+  EXPECT_TRUE(terminal.Log().ends_with(reset)) << terminal.Log().substr(terminal.Log().size() - 40);
 }
 
 TEST_F(RuxviewTest, ClosedOutputEndsQuietly) {
