@@ -175,6 +175,20 @@ TEST_F(RuxviewTest, PlainWhenColoursAreOff) {
   }
 }
 
+// Without a terminfo entry the colours go out as plain SGR codes, bright
+// ones as bold, as any ANSI terminal takes them.
+TEST_F(RuxviewTest, PlainSgrWithoutTerminfoEntry) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"a@X9Eb"}));
+  const std::string expected =
+      "\x1b[0m\x1b[37m\x1b[40ma\x1b[0m\x1b[5m\x1b[1m\x1b[33m\x1b[44mb\x1b[0m\n";
+  for (const char* term : {"", "TERM=no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    std::vector<std::string> environment;
+    if (term[0] != '\0') environment.push_back(term);
+    EXPECT_EQ(Run({"--color=always", "--range", "1", "PCBTEXT.TXT"}, environment).output, expected);
+  }
+}
+
 TEST_F(RuxviewTest, MarginWithRecordNumbersFromEightyFourColumns) {
   WriteFileBytes(dir_ / "PCBTEXT", RecordFile({"one", "two", "@X1Fthree"}));
   auto wide = Show({"--range", "2-3", "PCBTEXT"}, {}, 84);
