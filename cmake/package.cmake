@@ -16,7 +16,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
   "ruxd turns the board's PCBTEXT record file into an editable listing,
 ruxc compiles the listing back into a record file, and ruxtint gives the
-prompts a colour scheme in a full-screen run.")
+prompts a colour scheme in a full-screen run. ruxview shows the prompts in
+their colours on a terminal, as an HTML page or as an ANSI file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

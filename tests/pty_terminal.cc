@@ -77,7 +77,8 @@ struct EmulatorCallbacks {
   };
 };
 
-PtyTerminal::PtyTerminal(const Options& options) : columns_(options.columns), rows_(options.rows) {
+PtyTerminal::PtyTerminal(const Options& options, const std::vector<std::string>& arguments)
+    : columns_(options.columns), rows_(options.rows) {
   std::vector<std::string> environment = {
       "TERM=xterm-256color",
       std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : DefaultPath),
@@ -91,8 +92,11 @@ PtyTerminal::PtyTerminal(const Options& options) : columns_(options.columns), ro
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string binary = options.binary;
-  char* argv[] = {binary.data(), nullptr};
+  std::vector<std::string> words = {options.binary};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
 
   winsize size = {};
   size.ws_col = static_cast<unsigned short>(columns_);
@@ -101,7 +105,7 @@ PtyTerminal::PtyTerminal(const Options& options) : columns_(options.columns), ro
   if (child_ < 0) throw std::runtime_error("forkpty failed");
   if (child_ == 0) {
     if (chdir(options.directory.c_str()) != 0) _exit(127);
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   fcntl(master_, F_SETFD, FD_CLOEXEC);

@@ -54,7 +54,8 @@ class PtyTerminal {
 
   // Starts the program with its standard input, output and error on the
   // pseudo-terminal, which is also its controlling terminal.
-  explicit PtyTerminal(const Options& options);
+  // `arguments` follow the program name on its command line.
+  explicit PtyTerminal(const Options& options, const std::vector<std::string>& arguments = {});
   ~PtyTerminal();  // kills the program if it still runs
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;

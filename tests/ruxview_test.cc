@@ -1,0 +1,439 @@
+// Whole-program tests of ruxview: the real binary in a pseudo-terminal under
+// libvterm, checked cell by cell and colour by colour, and its page and ANSI
+// file read back byte for byte.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/program_runner.h"
+#include "tests/pty_terminal.h"
+
+namespace rux::test {
+namespace {
+
+constexpr std::size_t Records = 748;
+constexpr std::size_t Width = 79;
+const std::string CrLf = "\r\n";
+const std::string Rule(Width, '=');
+
+// How an xterm-like terminal numbers the PC colours 0-15.
+constexpr std::array<int, 16> Xterm = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// A listing: the 11 header lines, then one line per record.
+std::string Listing(const std::vector<std::string>& records) {
+  std::string listing = Rule + CrLf;
+  for (int line = 2; line <= 10; ++line) listing += "header line" + CrLf;
+  listing += Rule + CrLf;
+  for (const std::string& record : records) listing += record + CrLf;
+  return listing;
+}
+
+// A record file: each text padded to 79 bytes behind its attribute byte.
+std::string RecordFile(const std::vector<std::string>& records) {
+  std::string file;
+  for (std::string text : records) {
+    text.resize(Width, ' ');
+    file += "0" + text;
+  }
+  return file;
+}
+
+// A run of cells of one attribute as a caller sees it: UTF-8 glyphs.
+struct Cells {
+  std::u32string glyphs;
+  std::uint8_t attribute;
+};
+
+class RuxviewTest : public ::testing::Test {
+ protected:
+  RunResult Run(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+    ProgramRun run;
+    run.binary = RUXVIEW_BINARY;
+    run.arguments = std::move(arguments);
+    run.directory = dir_.path();
+    run.environment = std::move(environment);
+    return RunProgram(run);
+  }
+
+  std::unique_ptr<PtyTerminal> Show(std::vector<std::string> arguments,
+                                    std::vector<std::pair<std::string, std::string>> env = {},
+                                    int columns = 80) {
+    auto terminal = std::make_unique<PtyTerminal>(
+        PtyTerminal::Options{RUXVIEW_BINARY, dir_.path(), std::move(env), columns, 25}, arguments);
+    EXPECT_EQ(terminal->WaitExit(), 0);
+    return terminal;
+  }
+
+  // Each run's cells in colour, then one cell in the terminal's own colours:
+  // the codes take no cell and the row end leaves nothing set.
+  static void ExpectRow(const PtyTerminal& terminal, int row, const std::vector<Cells>& runs,
+                        bool brightByBold = false) {
+    int column = 1;
+    for (const Cells& run : runs) {
+      for (char32_t glyph : run.glyphs) {
+        SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column));
+        const ScreenCell cell = terminal.Cell(row, column++);
+        const int foreground = run.attribute & 0x0F;
+        EXPECT_EQ(cell.glyph, glyph);
+        if (brightByBold) {
+          EXPECT_EQ(cell.fg, Xterm[foreground & 7]);
+          EXPECT_EQ(cell.bold, (foreground & 8) != 0);
+        } else {
+          EXPECT_EQ(cell.fg, Xterm[foreground]);
+        }
+        EXPECT_EQ(cell.bg, Xterm[(run.attribute >> 4) & 7]);
+        EXPECT_EQ(cell.blink, (run.attribute & 0x80) != 0);
+      }
+    }
+    const ScreenCell after = terminal.Cell(row, column);
+    EXPECT_EQ(after.glyph, U' ');
+    EXPECT_EQ(after.fg, DefaultColour);
+    EXPECT_EQ(after.bg, DefaultColour);
+  }
+
+  TempDir dir_;
+};
+
+struct CodeCase {
+  const char* name;
+  std::string record;
+  std::vector<Cells> shown;
+};
+
+class ColourCodesOnTerminal : public RuxviewTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(ColourCodesOnTerminal, ShowCellByCell) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"first", GetParam().record}));
+  auto terminal = Show({"--range", "2", "PCBTEXT.TXT"});
+  ExpectRow(*terminal, 1, GetParam().shown);
+  EXPECT_EQ(terminal->Row(2), std::string(80, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ColourCodesOnTerminal,
+    ::testing::Values(
+        CodeCase{"Plain", "Hi there", {{U"Hi there", 0x07}}},
+        CodeCase{"Valid", "a@X1Eb@X4Fc", {{U"a", 0x07}, {U"b", 0x1E}, {U"c", 0x4F}}},
+        CodeCase{"LowerCaseDigits", "@X1ebold@Xa0x", {{U"bold", 0x1E}, {U"x", 0xA0}}},
+        CodeCase{"BlinkingBackground", "@X9Fblink@X07no", {{U"blink", 0x9F}, {U"no", 0x07}}},
+        CodeCase{"LowerCaseXIsText", "@x1Fa", {{U"@x1Fa", 0x07}}},
+        CodeCase{"InvalidDigitsAreText", "@XG1a@X1Hb", {{U"@XG1a@X1Hb", 0x07}}},
+        CodeCase{"CodeAtTheEnd", "@X2Aend@X4F", {{U"end", 0x2A}}},
+        CodeCase{"CodeCutAtTheEnd", "@X2Aend@X4", {{U"end@X4", 0x2A}}},
+        CodeCase{"XCutAtTheEnd", "end@X", {{U"end@X", 0x07}}},
+        CodeCase{"Glyphs",
+                 std::string("\x01\xdb\xb0\x00\x7f", 5),
+                 {{U"\u263a\u2588\u2591\u2400\u2302", 0x07}}}),
+    [](const ::testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RuxviewTest, EightColourTerminalShowsBrightAsBold) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"@X1Ebright@X12dark"}));
+  auto terminal = Show({"--range=1", "PCBTEXT.TXT"}, {{"TERM", "screen"}});
+  ExpectRow(*terminal, 1, {{U"bright", 0x1E}, {U"dark", 0x12}}, true);
+}
+
+// Outside a UTF-8 locale the glyphs come as the terminal's line drawing,
+// which libvterm shows as the same box characters, or as ASCII stand-ins.
+TEST_F(RuxviewTest, GlyphsWithoutUnicodeUseTheAlternateSet) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"\xda\xc4\xbf\x01@X1F\xb3x"}));
+  auto terminal = Show({"--range", "1", "PCBTEXT.TXT"}, {{"LANG", "C"}});
+  ExpectRow(*terminal, 1, {{U"\u250c\u2500\u2510o", 0x07}, {U"\u2502x", 0x1F}});
+}
+
+TEST_F(RuxviewTest, PlainWhenColoursAreOff) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"@X1Fblue"}));
+  struct Setting {
+    std::vector<std::string> flags;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool coloured;
+  };
+  const Setting settings[] = {
+      {{}, {}, true},
+      {{"--color=never"}, {}, false},
+      {{}, {{"NO_COLOR", "1"}}, false},
+      {{}, {{"NO_COLOR", ""}}, true},
+      {{"--color=always"}, {{"NO_COLOR", "1"}}, true},
+      {{"--color", "auto"}, {{"NO_COLOR", "yes"}}, false},
+  };
+  for (const Setting& setting : settings) {
+    std::vector<std::string> arguments = setting.flags;
+    arguments.insert(arguments.end(), {"--range", "1", "PCBTEXT.TXT"});
+    SCOPED_TRACE(arguments.front() + (setting.env.empty() ? "" : " NO_COLOR"));
+    auto terminal = Show(arguments, setting.env);
+    EXPECT_EQ(terminal->Text(1, 1, 4), "blue");
+    EXPECT_EQ(terminal->Log().find('\x1b') != std::string::npos, setting.coloured);
+    EXPECT_EQ(terminal->Cell(1, 1).bg, setting.coloured ? Xterm[1] : DefaultColour);
+  }
+}
+
+// Without a terminfo entry the colours go out as plain SGR codes, bright
+// ones as bold, as any ANSI terminal takes them.
+TEST_F(RuxviewTest, PlainSgrWithoutTerminfoEntry) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"a@X9Eb"}));
+  const std::string expected =
+      "\x1b[0m\x1b[37m\x1b[40ma\x1b[0m\x1b[5m\x1b[1m\x1b[33m\x1b[44mb\x1b[0m\n";
+  for (const char* term : {"", "TERM=no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    std::vector<std::string> environment;
+    if (term[0] != '\0') environment.push_back(term);
+    EXPECT_EQ(Run({"--color=always", "--range", "1", "PCBTEXT.TXT"}, environment).output, expected);
+  }
+}
+
+TEST_F(RuxviewTest, MarginWithRecordNumbersFromEightyFourColumns) {
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile({"one", "two", "@X1Fthree"}));
+  auto wide = Show({"--range", "2-3", "PCBTEXT"}, {}, 84);
+  EXPECT_EQ(wide->Text(1, 1, 7), "  2 two");
+  EXPECT_EQ(wide->Text(2, 1, 9), "  3 three");
+  EXPECT_EQ(wide->Cell(2, 4).bg, DefaultColour);
+  EXPECT_EQ(wide->Cell(2, 5).bg, Xterm[1]);
+  EXPECT_EQ(wide->Cell(2, 79).bg, Xterm[1]);  // the record's padding, in its colour
+  EXPECT_EQ(wide->Cell(2, 80).bg, DefaultColour);
+  auto narrow = Show({"--range", "2-3", "PCBTEXT"}, {}, 83);
+  EXPECT_EQ(narrow->Text(1, 1, 3), "two");
+}
+
+TEST_F(RuxviewTest, LongRowsAreCutAtTheTerminalsWidth) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({std::string(200, 'x'), "next"}));
+  auto terminal = Show({"--range", "1-2", "PCBTEXT.TXT"});
+  EXPECT_EQ(terminal->Row(1), std::string(80, 'x'));
+  EXPECT_EQ(terminal->Text(2, 1, 4), "next");
+}
+
+// The ANSI file, byte for byte.
+TEST_F(RuxviewTest, AnsFileBytes) {
+  const std::string controls = "\x07\x08\x09\x0a\x0d\x1a\x1b";
+  WriteFileBytes(
+      dir_ / "PCBTEXT",
+      RecordFile({"@X1FHi@X07", "@X9E!" + controls + std::string("\x00\x01\xdb", 3), "plain"}));
+  const RunResult r = Run({"--ans", "PCBTEXT"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.errors, "");
+  const std::string pad = std::string(Width, ' ');
+  std::string expected = "\x1b[0;1;37;44mHi\x1b[0;37;40m" + pad.substr(10) + "\x1b[0m" + CrLf;
+  expected += "\x1b[0;1;5;33;44m!???????" + std::string("\x00\x01\xdb", 3) + pad.substr(15) +
+              "\x1b[0m" + CrLf;
+  expected += "\x1b[0;37;40mplain" + pad.substr(5) + "\x1b[0m" + CrLf;
+  for (std::size_t record = 4; record <= Records; ++record) expected += CrLf;
+  EXPECT_EQ(r.output, expected);
+}
+
+TEST_F(RuxviewTest, AnsRowsEndBeforeTheEightiethColumn) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"@X07" + std::string(100, 'y')}));
+  const RunResult r = Run({"--ans", "--range", "1", "PCBTEXT.TXT"});
+  EXPECT_EQ(r.output, "\x1b[0;37;40m" + std::string(Width, 'y') + "\x1b[0m" + CrLf);
+}
+
+// Every record of a whole file in its place, across the 128-byte loads.
+TEST_F(RuxviewTest, EveryRecordInItsRow) {
+  std::vector<std::string> records;
+  for (std::size_t k = 1; k <= Records; ++k) records.push_back("record " + std::to_string(k));
+  for (const bool listing : {false, true}) {
+    SCOPED_TRACE(listing ? "listing" : "record file");
+    WriteFileBytes(dir_ / "SOURCE", listing ? Listing(records) : RecordFile(records));
+    const RunResult r = Run({"--range", "1-748", "SOURCE"});
+    std::string expected;
+    for (std::string text : records) {
+      if (!listing) text.resize(Width, ' ');
+      expected += text + "\n";
+    }
+    EXPECT_EQ(r.output, expected);
+  }
+}
+
+TEST_F(RuxviewTest, ShortFilesShowEmptyRecords) {
+  WriteFileBytes(dir_ / "PCBTEXT", "0abc");
+  const RunResult r = Run({"--range", "1-3", "PCBTEXT"});
+  EXPECT_EQ(r.output, "abc\n\n\n");
+  WriteFileBytes(dir_ / "EMPTY", "");
+  EXPECT_EQ(Run({"--range", "747-748", "EMPTY"}).output, "\n\n");
+}
+
+TEST_F(RuxviewTest, KindOptionsOverrideTheFirstBytes) {
+  const std::string listing = Listing({"first record"});
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", listing);
+  const std::vector<std::string> unicode = {"LANG=C.UTF-8"};
+  EXPECT_EQ(Run({"--range", "1", "PCBTEXT.TXT"}).output, "first record\n");
+  // As a record file, the rule's first byte is the attribute and its CR is text.
+  const std::string firstRecord = std::string(Width - 1, '=') + "\u266a\n";
+  EXPECT_EQ(Run({"--records", "--range", "1", "PCBTEXT.TXT"}, unicode).output, firstRecord);
+  // A listing whose rule was edited away is still read past its header.
+  std::string edited = listing;
+  edited[1] = '-';
+  WriteFileBytes(dir_ / "EDITED.TXT", edited);
+  EXPECT_EQ(Run({"--range", "1", "EDITED.TXT"}, unicode).output, "-" + firstRecord.substr(1));
+  EXPECT_EQ(Run({"--listing", "--range", "1", "EDITED.TXT"}).output, "first record\n");
+}
+
+// A listing saved by today's editors: UTF-8 after the byte order mark, LF
+// line ends, or both, shows the same code page 437 rows as the raw one.
+TEST_F(RuxviewTest, ListingsInEveryEncodingShowTheSameRows) {
+  const std::vector<std::string> raw = {"@X1F\xc9\xcd\xbb caf\x82", "second"};
+  const std::vector<std::string> utf8 = {"@X1F\u2554\u2550\u2557 caf\u00e9", "second"};
+  const std::string bom = "\xef\xbb\xbf";
+  auto lf = [](std::string text) {
+    std::string out;
+    for (char c : text)
+      if (c != '\r') out += c;
+    return out;
+  };
+  const std::string expected =
+      "\x1b[0;1;37;44m\xc9\xcd\xbb caf\x82\x1b[0m" + CrLf + "\x1b[0;37;40msecond\x1b[0m" + CrLf;
+  const std::pair<const char*, std::string> listings[] = {
+      {"raw", Listing(raw)},
+      {"raw with LF", lf(Listing(raw))},
+      {"UTF-8", bom + Listing(utf8)},
+      {"UTF-8 with LF", bom + lf(Listing(utf8))},
+  };
+  for (const auto& [name, listing] : listings) {
+    SCOPED_TRACE(name);
+    WriteFileBytes(dir_ / "PCBTEXT.TXT", listing);
+    EXPECT_EQ(Run({"--ans", "--range", "1-2", "PCBTEXT.TXT"}).output, expected);
+  }
+}
+
+TEST_F(RuxviewTest, NameGoesThroughTheDosLayer) {
+  ASSERT_EQ(mkdir((dir_ / "BBS").c_str(), 0755), 0);
+  WriteFileBytes(dir_ / "BBS/PCBTEXT", RecordFile({"found"}));
+  EXPECT_EQ(Run({"--range", "1", "bbs\\pcbtext"}).output, "found" + std::string(74, ' ') + "\n");
+  const RunResult c = Run({"--range", "1", "C:pcbtext"}, {"RUX_DRIVE_C=" + (dir_ / "BBS")});
+  EXPECT_EQ(c.exitCode, 0);
+  EXPECT_EQ(c.output.substr(0, 5), "found");
+}
+
+TEST_F(RuxviewTest, HtmlPage) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT",
+                 Listing({"one", "@X1Ftwo<&>", std::string("@XC2blink\x00", 10), "four"}));
+  const RunResult r = Run({"--html", "--range", "2-3", "PCBTEXT.TXT"});
+  EXPECT_EQ(r.exitCode, 0);
+  const std::string& page = r.output;
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n"));
+  EXPECT_TRUE(page.ends_with("</html>\n"));
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  // The 16 colours, each a foreground class; the first 8 background ones.
+  const char* vga[] = {"#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA",
+                       "#AA5500", "#AAAAAA", "#555555", "#5555FF", "#55FF55", "#55FFFF",
+                       "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+  for (int c = 0; c < 16; ++c) {
+    EXPECT_NE(page.find(".f" + std::to_string(c) + "{color:" + vga[c] + "}"), std::string::npos)
+        << c;
+    if (c < 8) {
+      EXPECT_NE(page.find(".b" + std::to_string(c) + "{background:" + vga[c] + "}"),
+                std::string::npos)
+          << c;
+    }
+  }
+  EXPECT_NE(page.find("@keyframes"), std::string::npos);
+  EXPECT_EQ(page.find("id=\"r1\""), std::string::npos);
+  EXPECT_EQ(page.find("id=\"r4\""), std::string::npos);
+  const std::size_t two = page.find("<span id=\"r2\">");
+  const std::size_t three = page.find("<span id=\"r3\">");
+  ASSERT_NE(two, std::string::npos);
+  ASSERT_NE(three, std::string::npos);
+  EXPECT_LT(two, three);
+  EXPECT_NE(page.find("<span class=\"f15 b1\">two&lt;&amp;&gt;</span>", two), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"f2 b4 k\">blink\u2400</span>", three), std::string::npos);
+  // Nothing outside the page's own markup comes from the text.
+  EXPECT_EQ(page.find("<&>"), std::string::npos);
+  EXPECT_EQ(page.find('\0'), std::string::npos);
+}
+
+struct SlipCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string errorStart;
+};
+
+class Slips : public RuxviewTest, public ::testing::WithParamInterface<SlipCase> {};
+
+TEST_P(Slips, EndWithoutOutput) {
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile({"x"}));
+  const RunResult r = Run(GetParam().arguments);
+  EXPECT_EQ(r.exitCode, GetParam().exitCode);
+  EXPECT_EQ(r.output, "");
+  EXPECT_TRUE(r.errors.starts_with("ruxview: " + GetParam().errorStart)) << r.errors;
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;  // one line
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Slips,
+    ::testing::Values(
+        SlipCase{"RangeZero", {"--range", "0", "PCBTEXT"}, 1, "--range \"0\""},
+        SlipCase{"RangePastEnd", {"--range=700-749", "PCBTEXT"}, 1, "--range \"700-749\""},
+        SlipCase{"RangeBackwards", {"--range", "5-3", "PCBTEXT"}, 1, "--range \"5-3\""},
+        SlipCase{"RangeWord", {"--range", "all", "PCBTEXT"}, 1, "--range \"all\""},
+        SlipCase{"RangeWithoutValue", {"PCBTEXT", "--range"}, 1, ""},
+        SlipCase{"HtmlWithAns", {"--html", "PCBTEXT", "--ans"}, 1, "--html and --ans"},
+        SlipCase{"RecordsWithListing",
+                 {"--records", "--listing", "PCBTEXT"},
+                 1,
+                 "--records and --listing"},
+        SlipCase{"UnknownOption", {"--colour=never", "PCBTEXT"}, 1, "unknown option"},
+        SlipCase{"UnknownOptionAfterName", {"PCBTEXT", "--raw"}, 1, "unknown option"},
+        SlipCase{"ColourWord", {"--color=sometimes", "PCBTEXT"}, 1, "--color \"sometimes\""},
+        SlipCase{"NoFile", {}, 1, "no FILE"},
+        SlipCase{"TwoFiles", {"PCBTEXT", "OTHER"}, 1, "one FILE only"},
+        SlipCase{"NotFound", {"NOTHERE.TXT"}, 2, "NOTHERE.TXT ("},
+        SlipCase{"DirectoryNotFound", {"NODIR\\PCBTEXT"}, 2, "NODIR\\PCBTEXT ("}),
+    [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RuxviewTest, NotFoundLineNamesTheHostPath) {
+  ASSERT_EQ(mkdir((dir_ / "BBS").c_str(), 0755), 0);
+  const RunResult r = Run({"bbs\\missing.txt"});
+  EXPECT_EQ(r.errors,
+            "ruxview: bbs\\missing.txt (" + (dir_ / "BBS/missing.txt") + "): not found\n");
+}
+
+TEST_F(RuxviewTest, OtherFailuresGiveTheRunTimeErrorReport) {
+  ASSERT_EQ(mkdir((dir_ / "DIR").c_str(), 0755), 0);
+  const RunResult r = Run({"DIR"});
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_EQ(r.output, "Runtime error 005 at 0001:0000.\r\n");
+}
+
+// Ctrl-C in the middle of the rows puts the terminal's colours back first.
+TEST_F(RuxviewTest, InterruptResetsTheColours) {
+  std::string text;
+  for (int i = 0; i < 19; ++i) text += (i % 2 ? "@X1F" : "@X2E") + std::string(1, 'a');
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile(std::vector<std::string>(Records, text)));
+  PtyTerminal terminal(PtyTerminal::Options{RUXVIEW_BINARY, dir_.path(), {}, 80, 25}, {"PCBTEXT"});
+  // Once rows have come, the program is past its start and soon waits for
+  // the terminal, which is read no further until the signal.
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Log().size() > 0; }));
+  terminal.Signal(SIGINT);
+  EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
+  const std::string reset = "\x1b(B\x1b(B\x1b[m";  // xterm's rmacs and sgr0
+  EXPECT_TRUE(terminal.Log().ends_with(reset)) << terminal.Log().substr(terminal.Log().size() - 40);
+}
+
+TEST_F(RuxviewTest, ClosedOutputEndsQuietly) {
+  // Colour changes in every cell make far more output than the pipe holds.
+  std::string text;
+  for (int i = 0; i < 19; ++i) text += (i % 2 ? "@X1F" : "@X2E") + std::string(1, 'a');
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile(std::vector<std::string>(Records, text)));
+  for (const char* form : {"--color=always", "--html", "--ans"}) {
+    SCOPED_TRACE(form);
+    ProgramRun run;
+    run.binary = RUXVIEW_BINARY;
+    run.arguments = {form, "PCBTEXT"};
+    run.directory = dir_.path();
+    run.closeOutputAfter = 1;
+    const RunResult r = RunProgram(run);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.errors, "");
+  }
+}
+
+}  // namespace
+}  // namespace rux::test

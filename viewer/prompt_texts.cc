@@ -1,0 +1,95 @@
+#include "viewer/prompt_texts.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/diagnostic.h"
+#include "common/record_format.h"
+#include "common/run_error.h"
+#include "platform/host_file.h"
+
+namespace rux {
+
+namespace {
+
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr std::string_view NotFoundReason = "not found";
+
+}  // namespace
+
+void PromptTexts::ProbedSource::TakeProbe() {
+  while (probeSize_ < ListingProbeSize) {
+    const std::string_view window = rest_.Window();
+    if (window.empty()) break;
+    const std::size_t take = std::min(window.size(), ListingProbeSize - probeSize_);
+    std::copy_n(window.data(), take, probe_ + probeSize_);
+    probeSize_ += take;
+    rest_.Consume(take);
+  }
+}
+
+// Called only once the window shown last is used up: that of `rest_` is
+// consumed whole before its next one is shown.
+void PromptTexts::ProbedSource::Load() {
+  if (!probeShown_) {
+    probeShown_ = true;
+    if (probeSize_ > 0) {
+      SetWindow(probe_, probe_ + probeSize_);
+      return;
+    }
+  }
+  rest_.Consume(restShown_);
+  const std::string_view window = rest_.Window();
+  restShown_ = window.size();
+  SetWindow(window.data(), window.data() + window.size());
+}
+
+void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
+  const std::string hostPath = HostPathOf(dosName, FileOp::Open);
+  int fd = -1;
+  if (const int error = OpenHostSource(hostPath, fd)) {
+    if (error == FileNotFound || error == PathNotFound) {
+      DiagnoseName(dosName, hostPath, NotFoundReason);
+      std::exit(ExitNotFound);
+    }
+    StopWithRunError(error, FileOp::Open, 0);
+  }
+  CloseHost(fd);
+  file_.OpenHost(hostPath);
+  source_.TakeProbe();
+  const bool listing = kind == SourceKind::Listing ||
+                       (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
+  if (!listing) return;
+  listing_.emplace(source_, false);
+  for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
+}
+
+std::string PromptTexts::Next() {
+  if (listing_) return listing_->ReadLine(TextCapacity).str();
+  return NextRecord();
+}
+
+// Every byte of a record is text to show, CR and Ctrl-Z included; a record
+// cut by the end of the file shows what it has.
+std::string PromptTexts::NextRecord() {
+  std::string text;
+  std::size_t wanted = RecordSize;
+  bool attributeSkipped = false;
+  while (wanted > 0) {
+    std::string_view window = source_.Window();
+    if (window.empty()) break;
+    window = window.substr(0, wanted);
+    const std::size_t taken = window.size();
+    if (!attributeSkipped) {
+      window.remove_prefix(1);
+      attributeSkipped = true;
+    }
+    text.append(window);
+    source_.Consume(taken);
+    wanted -= taken;
+  }
+  return text;
+}
+
+}  // namespace rux

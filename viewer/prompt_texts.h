@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/byte_source.h"
+#include "common/listing_kind.h"
+#include "common/listing_reader.h"
+#include "common/text_file.h"
+
+namespace rux {
+
+// What the file holds; Guess lets its first bytes decide.
+enum class SourceKind { Guess, Records, Listing };
+
+// Exit code when the file to show is not there.
+inline constexpr int ExitNotFound = 2;
+
+// The record texts of a record file or a listing, one after the other, read
+// through the file layer's one buffer: memory does not grow with the file.
+class PromptTexts {
+ public:
+  // Opens the file a DOS name resolves to. A missing file ends the program
+  // with a standard-error line and ExitNotFound; any other failure with the
+  // run-time error report.
+  void Open(std::string_view dosName, SourceKind kind);
+  bool IsListing() const { return listing_.has_value(); }
+  // The text of the next record, starting at record 1: a record file's 79
+  // text bytes after its attribute byte, or a listing's line after the
+  // header (at most TextCapacity bytes; UTF-8 after a byte order mark and
+  // LF line ends read back to code page 437 bytes). Empty past the end.
+  std::string Next();
+  void Close() { file_.Close(); }
+
+ private:
+  // The file seen through the bytes taken to tell its kind, then the rest.
+  class ProbedSource : public ByteSource {
+   public:
+    explicit ProbedSource(ByteSource& rest) : rest_(rest) {}
+    void TakeProbe();
+    std::string_view Probe() const { return {probe_, probeSize_}; }
+
+   private:
+    void Load() override;
+    ByteSource& rest_;
+    char probe_[ListingProbeSize] = {};
+    std::size_t probeSize_ = 0;
+    bool probeShown_ = false;
+    std::size_t restShown_ = 0;  // the window of `rest_` shown last
+  };
+
+  std::string NextRecord();
+  SourceFile file_;
+  ProbedSource source_{file_};
+  std::optional<ListingReader> listing_;
+};
+
+}  // namespace rux

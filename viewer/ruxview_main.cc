@@ -1,0 +1,99 @@
+// RUXVIEW: shows the prompts in their colours, as the board's callers see them.
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <strings.h>
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/command_line.h"
+#include "common/diagnostic.h"
+#include "viewer/colour_codes.h"
+#include "viewer/preview_output.h"
+#include "viewer/prompt_texts.h"
+#include "viewer/row_writers.h"
+#include "viewer/ruxview_texts.h"
+#include "viewer/view_options.h"
+
+namespace rux {
+namespace {
+
+constexpr int ExitSlip = 1;
+
+bool UnicodeLocale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+}
+
+// Columns of the terminal on standard output; 0 when it is none.
+std::size_t TerminalColumns() {
+  if (!isatty(STDOUT_FILENO)) return 0;
+  winsize size = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options) {
+  switch (options.form) {
+    case OutputForm::Html:
+      return std::make_unique<HtmlWriter>(options.name);
+    case OutputForm::Ans:
+      return std::make_unique<AnsWriter>();
+    case OutputForm::Terminal:
+      break;
+  }
+  const std::size_t columns = TerminalColumns();
+  const bool colours =
+      ColoursWanted(options.colour, isatty(STDOUT_FILENO) != 0, std::getenv("NO_COLOR"));
+  TerminalCodes codes;
+  if (colours) codes = TerminfoCodes();
+  const bool margin = columns >= MarginTerminalColumns;
+  const std::size_t width = margin ? columns - MarginColumns : columns;
+  return std::make_unique<TerminalWriter>(
+      std::move(codes), UnicodeLocale() ? GlyphForm::Unicode : GlyphForm::StandIn, width, margin);
+}
+
+std::string ResetCodeFor(const ViewOptions& options, const RowWriter& writer) {
+  if (options.form != OutputForm::Terminal) return {};
+  return static_cast<const TerminalWriter&>(writer).ResetCode();
+}
+
+int Run(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  SetProgramName("ruxview");
+  const ProgramHelp help{"ruxview", ruxview::UsageLine, ruxview::HelpSummary, ViewOptionHelp()};
+  const CommandLine line = ReadCommandLine(argc, argv, ViewOptionSpecs(), help);
+  const ViewOptionsReading reading = ReadViewOptions(line);
+  if (!reading.slip.empty()) {
+    Diagnose(reading.slip);
+    return ExitSlip;
+  }
+  const ViewOptions& options = reading.options;
+  std::unique_ptr<RowWriter> writer = WriterFor(options);
+  PrepareOutputSignals(ResetCodeFor(options, *writer));
+
+  PromptTexts texts;
+  texts.Open(options.name, options.kind);
+  PreviewOutput output;
+  writer->Begin(output.Buffer());
+  for (std::size_t number = 1; number <= options.range.last; ++number) {
+    const std::string text = texts.Next();
+    if (number < options.range.first) continue;
+    writer->Row(output.Buffer(), number, ApplyColourCodes(text));
+    output.RowDone();
+  }
+  writer->End(output.Buffer());
+  output.Flush();
+  texts.Close();
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace rux
+
+int main(int argc, char** argv) { return rux::Run(argc, argv); }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/command_line.h"
+#include "viewer/prompt_texts.h"
+
+namespace rux {
+
+// The records shown, counted from 1, both ends included.
+struct RecordRange {
+  std::size_t first = 1;
+  std::size_t last = 0;
+  bool operator==(const RecordRange&) const = default;
+};
+
+// "N" or "A-B" in decimal digits, 1 <= A <= B <= RecordCount; nothing for
+// anything else.
+std::optional<RecordRange> ReadRecordRange(std::string_view text);
+
+enum class OutputForm { Terminal, Html, Ans };
+enum class ColourWhen { Auto, Always, Never };
+
+// "auto", "always" and "never" and the other words ls takes for them.
+std::optional<ColourWhen> ReadColourWhen(std::string_view text);
+
+struct ViewOptions {
+  std::string name;  // the file, as typed
+  SourceKind kind = SourceKind::Guess;
+  OutputForm form = OutputForm::Terminal;
+  ColourWhen colour = ColourWhen::Auto;
+  RecordRange range;
+};
+
+// The options ruxview knows, for ReadCommandLine.
+std::span<const OptionSpec> ViewOptionSpecs();
+std::span<const OptionHelp> ViewOptionHelp();
+
+// What the command line asks for, or in `slip` the standard-error text
+// (without the program name) of the first thing wrong with it.
+struct ViewOptionsReading {
+  ViewOptions options;
+  std::string slip;
+};
+ViewOptionsReading ReadViewOptions(const CommandLine& line);
+
+// Whether the terminal form sends colours: the flag first, then NO_COLOR
+// (set and not empty) and whether standard output is a terminal.
+bool ColoursWanted(ColourWhen when, bool outputIsTerminal, const char* noColour);
+
+}  // namespace rux

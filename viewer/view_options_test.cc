@@ -1,0 +1,134 @@
+#include "viewer/view_options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rux {
+namespace {
+
+struct RangeCase {
+  const char* name;
+  const char* text;
+  std::optional<RecordRange> range;
+};
+
+class RangeText : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeText, IsReadOrRefused) {
+  EXPECT_EQ(ReadRecordRange(GetParam().text), GetParam().range);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RangeText,
+    ::testing::Values(
+        RangeCase{"One", "12", RecordRange{12, 12}},
+        RangeCase{"Span", "12-20", RecordRange{12, 20}},
+        RangeCase{"Whole", "1-748", RecordRange{1, 748}},
+        RangeCase{"LastAlone", "748", RecordRange{748, 748}},
+        RangeCase{"SameEnds", "5-5", RecordRange{5, 5}},
+        RangeCase{"LeadingZeros", "007-010", RecordRange{7, 10}},
+        RangeCase{"Zero", "0", std::nullopt}, RangeCase{"StartsAtZero", "0-5", std::nullopt},
+        RangeCase{"PastTheEnd", "749", std::nullopt},
+        RangeCase{"EndPastTheEnd", "700-749", std::nullopt},
+        RangeCase{"Backwards", "20-12", std::nullopt}, RangeCase{"Empty", "", std::nullopt},
+        RangeCase{"OpenStart", "-5", std::nullopt}, RangeCase{"OpenEnd", "5-", std::nullopt},
+        RangeCase{"TwoDashes", "1-2-3", std::nullopt}, RangeCase{"Blank", " 5", std::nullopt},
+        RangeCase{"Sign", "+5", std::nullopt}, RangeCase{"Letters", "a-b", std::nullopt},
+        // Many digits must not wrap round to a small number.
+        RangeCase{"Huge", "18446744073709551617", std::nullopt}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
+CommandLine Line(std::vector<std::pair<std::string, std::string>> options,
+                 std::vector<std::string> arguments = {"PCBTEXT"}) {
+  CommandLine line;
+  line.options = std::move(options);
+  line.arguments = std::move(arguments);
+  return line;
+}
+
+struct SlipCase {
+  const char* name;
+  CommandLine line;
+  bool slips;
+};
+
+class OptionSlips : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(OptionSlips, AreFound) {
+  const ViewOptionsReading reading = ReadViewOptions(GetParam().line);
+  EXPECT_EQ(!reading.slip.empty(), GetParam().slips) << reading.slip;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OptionSlips,
+    ::testing::Values(SlipCase{"NameAlone", Line({}), false},
+                      SlipCase{"HtmlWithAns", Line({{"html", ""}, {"ans", ""}}), true},
+                      SlipCase{"AnsWithHtml", Line({{"ans", ""}, {"html", ""}}), true},
+                      SlipCase{"HtmlTwice", Line({{"html", ""}, {"html", ""}}), false},
+                      SlipCase{"RecordsWithListing", Line({{"records", ""}, {"listing", ""}}),
+                               true},
+                      SlipCase{"BadRange", Line({{"range", "9-1"}}), true},
+                      SlipCase{"BadColour", Line({{"color", "sometimes"}}), true},
+                      SlipCase{"NoName", Line({}, {}), true},
+                      SlipCase{"TwoNames", Line({}, {"A", "B"}), true}),
+    [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
+
+TEST(ViewOptions, TakeWhatTheLineSays) {
+  const ViewOptionsReading reading = ReadViewOptions(Line(
+      {{"ans", ""}, {"listing", ""}, {"range", "3-4"}, {"color", "never"}}, {"c:\\bbs\\PCBTEXT"}));
+  ASSERT_EQ(reading.slip, "");
+  EXPECT_EQ(reading.options.name, "c:\\bbs\\PCBTEXT");
+  EXPECT_EQ(reading.options.form, OutputForm::Ans);
+  EXPECT_EQ(reading.options.kind, SourceKind::Listing);
+  EXPECT_EQ(reading.options.range, (RecordRange{3, 4}));
+  EXPECT_EQ(reading.options.colour, ColourWhen::Never);
+}
+
+TEST(ViewOptions, ShowEveryRecordByDefault) {
+  const ViewOptionsReading reading = ReadViewOptions(Line({}));
+  EXPECT_EQ(reading.options.range, (RecordRange{1, 748}));
+  EXPECT_EQ(reading.options.kind, SourceKind::Guess);
+  EXPECT_EQ(reading.options.form, OutputForm::Terminal);
+}
+
+TEST(ViewOptions, TheLastRangeGivenCounts) {
+  const ViewOptionsReading reading = ReadViewOptions(Line({{"range", "1-2"}, {"range", "7"}}));
+  EXPECT_EQ(reading.options.range, (RecordRange{7, 7}));
+}
+
+struct ColourCase {
+  const char* name;
+  const char* word;
+  bool terminal;
+  const char* noColour;
+  bool wanted;
+};
+
+class Colours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(Colours, FollowFlagThenNoColourThenTerminal) {
+  const ColourCase& c = GetParam();
+  const std::optional<ColourWhen> when = ReadColourWhen(c.word);
+  ASSERT_TRUE(when.has_value());
+  EXPECT_EQ(ColoursWanted(*when, c.terminal, c.noColour), c.wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Colours,
+    ::testing::Values(ColourCase{"AutoTerminal", "auto", true, nullptr, true},
+                      ColourCase{"AutoPipe", "auto", false, nullptr, false},
+                      ColourCase{"AutoNoColour", "auto", true, "1", false},
+                      ColourCase{"AutoEmptyNoColour", "auto", true, "", true},
+                      ColourCase{"AlwaysPipe", "always", false, nullptr, true},
+                      ColourCase{"AlwaysBeatsNoColour", "always", true, "1", true},
+                      ColourCase{"NeverTerminal", "never", true, nullptr, false},
+                      ColourCase{"TtyWord", "tty", true, nullptr, true},
+                      ColourCase{"ForceWord", "force", false, nullptr, true},
+                      ColourCase{"NoneWord", "none", true, nullptr, false}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rux
