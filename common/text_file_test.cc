@@ -106,7 +106,8 @@ TEST_F(TextFileTest, TryOpenInAnUnreadableDirectoryFails) {
         if (source.TryOpen(name, error) != ProbeOutcome::Failed) std::_Exit(101);
         source.StopWithOpenError(error);
       },
-      ExitedWithCode(5), "^rux: .*locked.PCBTEXT \\(/.*/locked/PCBTEXT\\): /.*/locked: Permission denied\n$");
+      ExitedWithCode(5),
+      "^rux: .*locked.PCBTEXT \\(/.*/locked/PCBTEXT\\): /.*/locked: Permission denied\n$");
   chmod(dir_.Join("locked").c_str(), 0700);
 }
 
