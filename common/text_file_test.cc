@@ -107,12 +107,42 @@ TEST_F(TextFileTest, TryOpenAnswersWithoutStopping) {
   EXPECT_EQ(source.TryOpen(dir_.Join("MISSING"), error), ProbeOutcome::Missing);
   EXPECT_EQ(source.TryOpen(dir_.Join("NODIR\\THERE"), error), ProbeOutcome::Missing);
   EXPECT_EQ(source.TryOpen("", error), ProbeOutcome::Missing);
+  EXPECT_EQ(source.TryOpen(dir_.Join("..."), error), ProbeOutcome::Missing);
+  // Too long to name a file, even though its first 79 characters do.
+  const std::string fits = dir_.Join(std::string(79 - dir_.path().size() - 1, 'F'));
+  dir_.Write(fits.substr(dir_.path().size() + 1), "x");
+  EXPECT_EQ(source.TryOpen(fits + "X", error), ProbeOutcome::Missing);
   EXPECT_EQ(source.TryOpen(dir_.path(), error), ProbeOutcome::Failed);  // a directory
   EXPECT_EQ(error, 5);
   ASSERT_EQ(source.TryOpen(dir_.Join("there"), error), ProbeOutcome::Opened);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(ReadRawByte(source), 'x');
   source.Close();
+}
+
+// A directory that may be searched but not read, as an unprivileged user: a
+// probe that must match case there cannot tell, and says so.
+TEST_F(TextFileTest, TryOpenInAnUnreadableDirectoryFails) {
+  constexpr uid_t Nobody = 65534;
+  mkdir(dir_.Join("locked").c_str(), 0700);
+  dir_.Write("locked/Pcbtext", "x");
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir_.path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chown(dir_.Join("locked").c_str(), Nobody, Nobody), 0);
+  }
+  ASSERT_EQ(chmod(dir_.Join("locked").c_str(), 0300), 0);
+  const std::string name = dir_.Join("locked") + "\\PCBTEXT";
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(100);
+        SourceFile source;
+        int error = 0;
+        if (source.TryOpen(name, error) != ProbeOutcome::Failed) std::_Exit(101);
+        source.StopWithOpenError(error);
+      },
+      ExitedWithCode(5),
+      "^rux: .*locked.PCBTEXT \\(/.*/locked/PCBTEXT\\): /.*/locked: Permission denied\n$");
+  chmod(dir_.Join("locked").c_str(), 0700);
 }
 
 TEST_F(TextFileTest, RecordFileOf748EmptyRecords) {

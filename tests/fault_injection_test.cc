@@ -63,6 +63,12 @@ std::vector<std::string> TempDirEntries(const std::string& path) {
   return names;
 }
 
+std::string Folded(const char* text) {
+  std::string folded = text;
+  for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return folded;
+}
+
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -584,6 +590,173 @@ TEST(FaultInjectionTest, DosNamesAtTheFileLayer) {
       if (c.hostFile != "DATA.TXT") std::filesystem::remove(dir / c.hostFile);
     }
     WriteFileBytes(dir / "DATA.TXT", "upper");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Calls made to fail through the preloaded shim (tests/fault_shim.cc).
+
+std::vector<std::string> ShimEnvironment(const TempDir& logs, std::vector<std::string> settings) {
+  settings.push_back(std::string("LD_PRELOAD=") + FAULT_SHIM);
+  settings.push_back("RUX_SHIM_LOG=" + logs / "shim.log");
+  settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  return settings;
+}
+
+// "C:" stands for the host root, so a host directory reads as a DOS path.
+std::string DosPathOf(const std::string& hostPath) {
+  std::string dos = "C:" + hostPath;
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  return dos;
+}
+
+std::string ReplaceAll(std::string text, char mark, const std::string& with) {
+  for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += with.size()) {
+    text.replace(at, 1, with);
+  }
+  return text;
+}
+
+TEST(FaultInjectionTest, InterruptedCallsAreTriedAgain) {
+  const std::vector<std::string> interrupted = {"stat",  "lstat",  "opendir", "readdir", "mkostemp",
+                                                "fsync", "fchmod", "rename",  "readlink"};
+  for (const Converter& c : Converters()) {
+    SCOPED_TRACE(c.binary);
+    // Names in another case than their files, and a destination that is a
+    // link: every call of the lookup and the replacement is made.
+    const std::string link = std::string(1, c.destination[0]) + Folded(c.destination + 1);
+    std::string expected;
+    std::string complete;
+    for (bool shim : {false, true}) {
+      TempDir dir, logs;
+      WriteFileBytes(dir / "Source.Dat", c.source);
+      WriteFileBytes(dir / "Target", OldContent);
+      std::filesystem::create_symlink("Target", dir / link);
+      ProgramRun run = ConverterRun(c, dir, "source.dat");
+      if (shim) {
+        std::string list;
+        for (const std::string& call : interrupted) list += (list.empty() ? "" : ",") + call;
+        run.environment = ShimEnvironment(logs, {"RUX_SHIM_EINTR=" + list});
+      }
+      const RunResult r = RunProgram(run);
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(r.errors, "");
+      std::vector<std::string> entries = {"Source.Dat", "Target", link};
+      std::sort(entries.begin(), entries.end());
+      EXPECT_EQ(dir.Entries(), entries);
+      EXPECT_TRUE(std::filesystem::is_symlink(dir / link));
+      if (!shim) {
+        expected = r.output;
+        complete = ReadFileBytes(dir / "Target");
+        EXPECT_NE(complete, OldContent);
+        continue;
+      }
+      EXPECT_EQ(r.output, expected);
+      EXPECT_EQ(ReadFileBytes(dir / "Target"), complete);
+      const std::string log = ReadFileBytes(logs / "shim.log");
+      for (const std::string& call : interrupted) {
+        EXPECT_NE(log.find(call + " " + std::to_string(EINTR) + "\n"), std::string::npos)
+            << call << " was never interrupted:\n"
+            << log;
+      }
+    }
+  }
+}
+
+// A lookup that cannot be completed stops the run before anything is
+// written; it never sends the search on along PATH. "@" stands for the
+// scratch directory, "#" for its DOS path.
+struct LookupFailureCase {
+  const char* what;
+  const char* binary;
+  std::string argument;
+  std::vector<std::string> filesInWork;  // besides SOURCE
+  std::vector<std::string> shim;         // RUX_SHIM_... settings
+  std::string pathList;
+  int exitCode;
+  std::string lastOutputLine;
+  std::string errorLine;
+};
+
+TEST(FaultInjectionTest, LookupThatCannotBeCompletedStopsTheRun) {
+  const std::vector<LookupFailureCase> cases = {
+      {"reading the directory fails while the source is matched ignoring case",
+       RUXC_BINARY,
+       "listing.txt",
+       {"Listing.Txt"},
+       {"RUX_SHIM_FAIL=readdir:5"},
+       "#\\BIN",
+       162,
+       "Runtime error 162 at 0001:0000.",
+       "ruxc: listing.txt (@/WORK/listing.txt): @/WORK: Input/output error\n"},
+      {"opening the directory fails while the destination is matched ignoring case",
+       RUXD_BINARY,
+       "SOURCE",
+       {"Pcbtext.txt"},
+       {"RUX_SHIM_FAIL=opendir:13"},
+       "#\\BIN",
+       5,
+       "Runtime error 005 at 0002:0000.",
+       "ruxd: PCBTEXT.TXT (@/WORK/PCBTEXT.TXT): @/WORK: Permission denied\n"},
+      {"the source cannot be examined",
+       RUXC_BINARY,
+       "listing.txt",
+       {"listing.txt"},
+       {"RUX_SHIM_FAIL=stat:5", "RUX_SHIM_PATH=listing.txt"},
+       "#\\BIN",
+       162,
+       "Runtime error 162 at 0001:0000.",
+       "ruxc: listing.txt (@/WORK/listing.txt): Input/output error\n"},
+      {"an unreadable PATH entry before a hit",
+       RUXC_BINARY,
+       "list.txt",
+       {},
+       {"RUX_SHIM_FAIL=opendir:13", "RUX_SHIM_PATH=LOCKED"},
+       "#\\LOCKED;#\\BIN",
+       5,
+       "Runtime error 005 at 0001:0000.",
+       "ruxc: #\\LOCKED\\list.txt (@/LOCKED/list.txt): @/LOCKED: Permission denied; "
+       "RUX_DRIVE_C is not set\n"},
+      {"an unreadable PATH entry and no hit",
+       RUXC_BINARY,
+       "other.txt",
+       {},
+       {"RUX_SHIM_FAIL=opendir:13", "RUX_SHIM_PATH=LOCKED"},
+       "#\\LOCKED;#\\BIN",
+       2,
+       "Error: other.txt not found on disk, aborting...",
+       "ruxc: other.txt (@/WORK/other.txt): not found (not on PATH either); "
+       "#\\LOCKED\\other.txt could not be searched: @/LOCKED: Permission denied\n"},
+  };
+  for (const LookupFailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir, logs;
+    for (const char* sub : {"WORK", "BIN", "LOCKED"}) std::filesystem::create_directory(dir / sub);
+    const std::string work = dir / "WORK";
+    WriteFileBytes(work + "/SOURCE", RecordFile());
+    for (const std::string& name : c.filesInWork)
+      WriteFileBytes(work + "/" + name, Listing("real"));
+    // Along PATH, a file of the same name that must not be taken instead.
+    WriteFileBytes(dir / "BIN/listing.txt", Listing("wrong"));
+    WriteFileBytes(dir / "BIN/list.txt", Listing("wrong"));
+    const std::vector<std::string> before = TempDirEntries(work);
+    ProgramRun run;
+    run.binary = c.binary;
+    run.arguments = {c.argument};
+    run.directory = work;
+    std::vector<std::string> settings = c.shim;
+    settings.push_back("PATH=" + ReplaceAll(c.pathList, '#', DosPathOf(dir.path())));
+    run.environment = ShimEnvironment(logs, settings);
+    const RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_TRUE(EndsWith(r.output, c.lastOutputLine + CrLf)) << r.output;
+    EXPECT_EQ(r.output.find("Pass 1"), std::string::npos);
+    EXPECT_EQ(r.errors,
+              ReplaceAll(ReplaceAll(c.errorLine, '#', DosPathOf(dir.path())), '@', dir.path()));
+    EXPECT_EQ(TempDirEntries(work), before);
+    for (const std::string& name : c.filesInWork) {
+      EXPECT_EQ(ReadFileBytes(work + "/" + name), Listing("real"));
+    }
   }
 }
 

@@ -1,0 +1,142 @@
+// Preloaded into a program under test: makes chosen libc calls fail, so
+// that tests reach the failures a healthy machine never shows.
+//
+//   RUX_SHIM_EINTR=mkostemp,fsync,...   each named call fails once with EINTR
+//   RUX_SHIM_FAIL=readdir:5,...         each named call fails every time
+//                                       with that errno
+//   RUX_SHIM_PATH=TEXT                  only calls on a path that holds TEXT
+//                                       (and calls on a descriptor) fail
+//   RUX_SHIM_LOG=FILE                   one line "name errno" per failure made
+//
+// Calls: stat, lstat, opendir, readdir, mkostemp, fsync, fchmod, rename,
+// readlink. No allocation: the programs may call these from anywhere.
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+enum Call { Stat, Lstat, Opendir, Readdir, Mkostemp, Fsync, Fchmod, Rename, Readlink, CallCount };
+const char* const Names[CallCount] = {"stat",  "lstat",  "opendir", "readdir", "mkostemp",
+                                      "fsync", "fchmod", "rename",  "readlink"};
+bool interruptedOnce[CallCount];
+
+// True when `name` stands in the comma-separated `list`; `value` gets what
+// follows "name:" there, if anything.
+bool Listed(const char* list, const char* name, int* value) {
+  if (list == nullptr) return false;
+  const size_t length = strlen(name);
+  for (const char* p = list; *p != '\0';) {
+    const char* end = strchr(p, ',');
+    if (end == nullptr) end = p + strlen(p);
+    if (static_cast<size_t>(end - p) >= length && strncmp(p, name, length) == 0 &&
+        (p + length == end || p[length] == ':')) {
+      if (value != nullptr && p[length] == ':') *value = atoi(p + length + 1);
+      return true;
+    }
+    p = *end == ',' ? end + 1 : end;
+  }
+  return false;
+}
+
+void Log(Call call, int err) {
+  const char* path = getenv("RUX_SHIM_LOG");
+  if (path == nullptr) return;
+  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  char line[64];
+  int n = snprintf(line, sizeof line, "%s %d\n", Names[call], err);
+  if (n > 0 && write(fd, line, static_cast<size_t>(n)) < 0) {
+  }
+  close(fd);
+}
+
+// The errno this call must fail with now, or 0 to let it through.
+int Injected(Call call, const char* path = nullptr) {
+  const char* only = getenv("RUX_SHIM_PATH");
+  if (path != nullptr && only != nullptr && strstr(path, only) == nullptr) return 0;
+  int err = 0;
+  if (Listed(getenv("RUX_SHIM_FAIL"), Names[call], &err) && err != 0) {
+    Log(call, err);
+    return err;
+  }
+  if (!interruptedOnce[call] && Listed(getenv("RUX_SHIM_EINTR"), Names[call], nullptr)) {
+    interruptedOnce[call] = true;
+    Log(call, EINTR);
+    return EINTR;
+  }
+  return 0;
+}
+
+template <typename F>
+F Next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int stat(const char* path, struct stat* st) {
+  static auto next = Next<int (*)(const char*, struct stat*)>("stat");
+  if (int err = Injected(Stat, path)) return errno = err, -1;
+  return next(path, st);
+}
+
+int lstat(const char* path, struct stat* st) {
+  static auto next = Next<int (*)(const char*, struct stat*)>("lstat");
+  if (int err = Injected(Lstat, path)) return errno = err, -1;
+  return next(path, st);
+}
+
+DIR* opendir(const char* path) {
+  static auto next = Next<DIR* (*)(const char*)>("opendir");
+  if (int err = Injected(Opendir, path)) return errno = err, nullptr;
+  return next(path);
+}
+
+struct dirent* readdir(DIR* dir) {
+  static auto next = Next<struct dirent* (*)(DIR*)>("readdir");
+  if (int err = Injected(Readdir)) return errno = err, nullptr;
+  return next(dir);
+}
+
+int mkostemp(char* pattern, int flags) {
+  static auto next = Next<int (*)(char*, int)>("mkostemp");
+  if (int err = Injected(Mkostemp, pattern)) return errno = err, -1;
+  return next(pattern, flags);
+}
+
+int fsync(int fd) {
+  static auto next = Next<int (*)(int)>("fsync");
+  if (int err = Injected(Fsync)) return errno = err, -1;
+  return next(fd);
+}
+
+int fchmod(int fd, mode_t mode) {
+  static auto next = Next<int (*)(int, mode_t)>("fchmod");
+  if (int err = Injected(Fchmod)) return errno = err, -1;
+  return next(fd, mode);
+}
+
+int rename(const char* from, const char* to) {
+  static auto next = Next<int (*)(const char*, const char*)>("rename");
+  if (int err = Injected(Rename, to)) return errno = err, -1;
+  return next(from, to);
+}
+
+ssize_t readlink(const char* path, char* buffer, size_t size) {
+  static auto next = Next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+  if (int err = Injected(Readlink, path)) return errno = err, -1;
+  return next(path, buffer, size);
+}
+
+}  // extern "C"
