@@ -1,6 +1,8 @@
 #include "common/listing_reader.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "common/cp437.h"
 #include "common/line_rules.h"
@@ -25,9 +27,26 @@ std::size_t FindStop(std::string_view window) {
   return at;
 }
 
+// True when no byte of the line is above 127, looked at a word at a time:
+// most lines are plain ASCII, and every raw line is asked.
+bool AllAscii(std::string_view line) {
+  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+  constexpr std::size_t WordBytes = sizeof(std::uint64_t);
+  std::uint64_t seen = 0;
+  std::size_t at = 0;
+  for (; at + WordBytes <= line.size(); at += WordBytes) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + at, WordBytes);
+    seen |= word;
+  }
+  for (; at < line.size(); ++at) seen |= static_cast<unsigned char>(line[at]);
+  return (seen & HighBits) == 0;
+}
+
 // Whether a whole line reads as UTF-8 with at least one multi-byte
 // character. A character cut off by the cap at the very end still counts.
 bool HoldsUtf8(std::string_view line, bool filledCap) {
+  if (AllAscii(line)) return false;
   bool multiByte = false;
   for (std::size_t at = 0; at < line.size();) {
     const auto lead = static_cast<unsigned char>(line[at]);
@@ -94,7 +113,7 @@ FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
   problem_.reset();
   ++lineNumber_;
   if (encoding_ == ListingEncoding::Utf8) return ReadUtf8(cap);
-  const FixedText<TextCapacity> line =
+  FixedText<TextCapacity> line =
       lines_ == LineEnds::CrRules ? ReadLineCapped(source_, cap) : ReadRaw(cap);
   if (!firstUtf8Line_ && HoldsUtf8(line, line.size() == cap)) firstUtf8Line_ = lineNumber_;
   return line;
