@@ -31,9 +31,8 @@ TEST(Utf8Test, IllFormedBytesAreOneBrokenByte) {
       "\xF4\x90\x80\x80",  // above U+10FFFF
       "\xF5\x80\x80\x80",  // no such lead
       "\xFF",
-      "\xE2\x82",  // cut short
-      "\xC3"
-      "A",  // a lead followed by ASCII
+      "\xE2\x82",                 // cut short
+      std::string("\xC3") + "A",  // a lead followed by ASCII
   };
   for (const std::string& bytes : cases) {
     const Utf8Character decoded = DecodeUtf8(bytes);

@@ -11,6 +11,10 @@
 // Calls: stat, lstat, opendir, readdir, mkostemp, fsync, fchmod, rename,
 // readlink. No allocation: the programs may call these from anywhere.
 
+// The shim defines these calls itself, so the fortified wrappers that the
+// hardened builds put in the headers must stay out.
+#undef _FORTIFY_SOURCE
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>

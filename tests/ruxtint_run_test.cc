@@ -47,7 +47,7 @@ class RuxtintRunTest : public ::testing::Test {
 
   // An interpreter that runs the shell commands `body`.
   std::string Interpreter(const std::string& body) {
-    const std::string script = dir_ / "interpreter";
+    std::string script = dir_ / "interpreter";
     WriteFileBytes(script, "#!/bin/sh\n" + body + "\n");
     chmod(script.c_str(), 0755);
     return script;

@@ -64,7 +64,7 @@ class RuxviewTest : public ::testing::Test {
     return RunProgram(run);
   }
 
-  std::unique_ptr<PtyTerminal> Show(std::vector<std::string> arguments,
+  std::unique_ptr<PtyTerminal> Show(const std::vector<std::string>& arguments,
                                     std::vector<std::pair<std::string, std::string>> env = {},
                                     int columns = 80) {
     auto terminal = std::make_unique<PtyTerminal>(
@@ -280,7 +280,7 @@ TEST_F(RuxviewTest, ListingsInEveryEncodingShowTheSameRows) {
   const std::vector<std::string> raw = {"@X1F\xc9\xcd\xbb caf\x82", "second"};
   const std::vector<std::string> utf8 = {"@X1F\u2554\u2550\u2557 caf\u00e9", "second"};
   const std::string bom = "\xef\xbb\xbf";
-  auto lf = [](std::string text) {
+  auto lf = [](const std::string& text) {
     std::string out;
     for (char c : text)
       if (c != '\r') out += c;
