@@ -19,6 +19,7 @@
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
 #include "common/line_rules.h"
+#include "common/listing_kind.h"
 #include "common/record_format.h"
 #include "compiler/compile_listing.h"
 #include "decompiler/decompile_records.h"
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
+  // A listing is refused as a source, which ends the program.
+  if (rux::LooksLikeListing(source.substr(0, rux::ListingProbeSize))) return 0;
   {
     std::ofstream out(SourceName, std::ios::binary | std::ios::trunc);
     out << source;
@@ -93,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       warnings +=
           rux::CutWarningLine(k + 1, cut + 1, static_cast<unsigned char>(frame[cut])) + CrLf;
     }
+  }
+
+  if (source.size() > rux::RecordFileSize) {
+    warnings += rux::BytesLeftWarningLine(source.size() - rux::RecordFileSize) + CrLf;
   }
 
   ResetOutput();
