@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/converter_output.h"
+#include "common/diagnostic.h"
 #include "common/record_format.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
@@ -69,6 +70,10 @@ std::string SameFileLine(std::string_view argument) {
   return "Error: " + std::string(argument) + " is the destination itself, aborting...";
 }
 
+std::string WrongKindLine(std::string_view argument, std::string_view kind) {
+  return "Error: " + std::string(argument) + " is " + std::string(kind) + ", aborting...";
+}
+
 FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
                               const std::vector<std::string>& arguments) {
   WriteOutLine("");
@@ -92,6 +97,12 @@ void RefuseSourceAsDestination(const FoundSource& source, std::string_view desti
   std::optional<std::string> destinationPath = ResolveDosName(destination);
   if (!destinationPath || !SameHostFile(source.hostPath, *destinationPath)) return;
   WriteOutLine(SameFileLine(source.argument));
+  EndConverter(ExitRefused);
+}
+
+void RefuseWrongKind(const FoundSource& source, std::string_view kind) {
+  WriteOutLine(WrongKindLine(source.argument, kind));
+  DiagnoseName(source.argument, source.hostPath, kind);
   EndConverter(ExitRefused);
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::string_view PassOneMessage = "Pass 1 ... ";
 inline constexpr std::string_view PassTwoLine = "Pass 2 ...";
 
 // Exit codes of the converters besides 0 and the run-time error numbers.
-inline constexpr int ExitRefused = 1;   // the source is the destination itself
+inline constexpr int ExitRefused = 1;   // the source is the destination or of the wrong kind
 inline constexpr int ExitNotFound = 2;  // nothing was converted
 
 // The source that the front end hands to its converter.
@@ -52,10 +52,17 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
 
 std::string NotFoundLine(std::string_view argument);
 std::string SameFileLine(std::string_view argument);
+// "Error: <argument> is <kind>, aborting...".
+std::string WrongKindLine(std::string_view argument, std::string_view kind);
 
 // Ends the program with the same-file line (exit 1) when the source is the
 // file that the DOS name `destination` resolves to, in any case or through a
 // link: creating the destination would destroy the source being read.
 void RefuseSourceAsDestination(const FoundSource& source, std::string_view destination);
+
+// Ends the program with the wrong-kind line on standard output, the same
+// reason on standard error, and exit 1: `kind` says what the source is and
+// what it should be ("a listing, not a record file").
+[[noreturn]] void RefuseWrongKind(const FoundSource& source, std::string_view kind);
 
 }  // namespace rux

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/host_file.h"
 
 namespace rux {
@@ -11,39 +13,67 @@ namespace {
 
 constexpr int CtrlCExitCode = 255;
 
-void OnCtrlC(int) {
+// What each stop signal did before, put back on the way out so that the
+// signal ends the process as it would have without us.
+struct sigaction previousAction[NSIG];
+
+bool IsFault(int signalNumber) {
+  return signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
+         signalNumber == SIGILL;
+}
+
+void OnCtrlC(int, siginfo_t*, void*) {
   DiscardPendingTemporary();
   _exit(CtrlCExitCode);
 }
 
-// The handler was reset to the default on entry and the signal is not
-// blocked, so raising it again ends the process by that signal.
-void OnTermination(int signalNumber) {
+void OnStop(int signalNumber, siginfo_t* info, void*) {
   DiscardPendingTemporary();
+  sigaction(signalNumber, &previousAction[signalNumber], nullptr);
+  // A real fault strikes again when the handler returns, now with the
+  // earlier action and its true address; a sent one is sent again.
+  if (IsFault(signalNumber) && info != nullptr && info->si_code > 0) return;
   raise(signalNumber);
 }
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// While one stop signal is handled the others wait, so the temporary is
-// removed by one handler only.
-void Handle(int signalNumber, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  for (int other : StopSignals) {
-    if (other != signalNumber) sigaddset(&action.sa_mask, other);
-  }
-  sigaction(signalNumber, &action, nullptr);
+std::vector<int> StopSignals() {
+  std::vector<int> signals = {SIGHUP,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGSYS,  SIGTRAP,
+                              SIGABRT,   SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  return signals;
 }
 
 }  // namespace
 
 void InstallConverterInterrupts() {
-  Handle(SIGINT, OnCtrlC, 0);
-  Handle(SIGTERM, OnTermination, SA_RESETHAND | SA_NODEFER);
-  Handle(SIGHUP, OnTermination, SA_RESETHAND | SA_NODEFER);
+  std::vector<int> stops = StopSignals();
+  stops.push_back(SIGINT);
+  // While one stop signal is handled the others wait, so the temporary is
+  // removed by one handler only.
+  sigset_t others;
+  sigemptyset(&others);
+  for (int s : stops) sigaddset(&others, s);
+  for (int s : stops) {
+    if (sigaction(s, nullptr, &previousAction[s]) != 0) continue;
+    if (previousAction[s].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_sigaction = s == SIGINT ? OnCtrlC : OnStop;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    action.sa_mask = others;
+    sigdelset(&action.sa_mask, s);
+    sigaction(s, &action, nullptr);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 }  // namespace rux

@@ -70,6 +70,26 @@ void SourceFile::Load() {
   atEnd_ = got == 0;
 }
 
+std::string_view SourceFile::Lookahead(std::size_t count) {
+  count = std::min(count, FileBufferSize);
+  // Short reads are topped up in the one buffer, the unread bytes moved first.
+  const std::string_view unread = Window();
+  std::size_t length = unread.size();
+  if (length > 0) std::memmove(buffer_, unread.data(), length);
+  while (length < count && !atEnd_) {
+    std::size_t got = 0;
+    if (int error = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_) + length,
+                             FileBufferSize - length, got)) {
+      StopWithRunError(error, FileOp::Read, blocksRead_);
+    }
+    length += got;
+    if (got > 0) ++blocksRead_;
+    atEnd_ = got == 0;
+  }
+  SetWindow(buffer_, buffer_ + length);
+  return {buffer_, std::min(count, length)};
+}
+
 // An unclosed destination leaves the old file: file_ removes its temporary.
 DestinationFile::~DestinationFile() = default;
 

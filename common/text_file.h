@@ -32,6 +32,10 @@ class SourceFile : public ByteSource {
   // Closes the source; stops on failure.
   void Close();
 
+  // The next `count` bytes (at most FileBufferSize) without consuming them:
+  // fewer only at the physical end. Stops on a read error.
+  std::string_view Lookahead(std::size_t count);
+
  private:
   void Load() override;  // stops on a read error
   void Reset(int fd);

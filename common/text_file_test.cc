@@ -1,11 +1,14 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "common/line_rules.h"
 #include "common/record_format.h"
@@ -43,6 +46,37 @@ TEST_F(TextFileTest, CapReachedAtTheEndOfALoad) {
   source.OpenHost(dir_.Join("CAP.TXT"));
   EXPECT_EQ(ReadLineCapped(source, FileBufferSize), first);
   EXPECT_EQ(ReadLineCapped(source, FileBufferSize), "next");
+  source.Close();
+}
+
+// The kind of a source is told from its first bytes, which a FIFO may hand
+// over in pieces; none may be lost or doubled for the reading after.
+TEST_F(TextFileTest, LookaheadToppedUpAcrossShortReads) {
+  const std::string fifo = dir_.Join("FIFO");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const int feed = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(feed, 0);
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>('a' + i % 26));
+  ASSERT_EQ(write(feed, bytes.data(), 50), 50);
+  SourceFile source;
+  source.OpenHost(fifo);
+  std::thread rest([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the first read comes short
+    EXPECT_EQ(write(feed, bytes.data() + 50, bytes.size() - 50), 250);
+    close(feed);
+  });
+  EXPECT_EQ(source.Lookahead(84), bytes.substr(0, 84));
+  ReadRawByte(source);
+  EXPECT_EQ(source.Lookahead(FileBufferSize + 10), bytes.substr(1, FileBufferSize));
+  std::string read;
+  for (std::string_view w = source.Window(); !w.empty(); w = source.Window()) {
+    read.append(w);
+    source.Consume(w.size());
+  }
+  rest.join();
+  EXPECT_EQ(read, bytes.substr(1));
+  EXPECT_EQ(source.Lookahead(84), "");
   source.Close();
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/converter_output.h"
 #include "common/line_rules.h"
+#include "common/listing_kind.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
@@ -12,16 +13,60 @@
 
 namespace rux {
 
+std::size_t CountLinesLeft(ByteSource& source, bool anyLineEnds) {
+  std::size_t lines = 0;
+  bool inLine = false;   // bytes of a line not yet ended
+  bool afterCr = false;  // an LF here completes the CR LF just counted
+  for (std::string_view window = source.Window(); !window.empty(); window = source.Window()) {
+    std::size_t used = 0;
+    for (char c : window) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte == CtrlZ) {
+        source.Consume(used);
+        return lines + (inLine ? 1 : 0);
+      }
+      ++used;
+      if (byte == CR) {
+        ++lines;
+        inLine = false;
+        afterCr = true;
+      } else if (byte == LF && afterCr) {
+        afterCr = false;
+      } else if (byte == LF && anyLineEnds) {
+        ++lines;
+        inLine = false;
+      } else {
+        inLine = true;
+        afterCr = false;
+      }
+    }
+    source.Consume(used);
+  }
+  return lines + (inLine ? 1 : 0);
+}
+
+std::string LinesLeftWarningLine(std::size_t lines) {
+  return "Warning: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + " after line " +
+         std::to_string(HeaderLines + RecordCount) + " not read";
+}
+
 void CompileListing(const FoundSource& source, bool forceUtf8) {
   RefuseSourceAsDestination(source, ruxc::DestinationName);
   // The source opens first, so one that cannot be read leaves "PCBTEXT" alone.
   SourceFile listing;
   listing.OpenHost(source.hostPath);
+  if (LooksLikeRecordFile(listing.Lookahead(ListingProbeSize))) {
+    RefuseWrongKind(source, ruxc::WrongKind);
+  }
   DestinationFile records;
   records.Create(ruxc::DestinationName);
 
   std::vector<LineProblem> problems;
+  bool lfLineEnds = false;
+  bool anyLineEnds = false;
+  std::optional<std::size_t> firstUtf8Line;
   {
+    // Its scope ends before the count below: it hands back what it read.
     ListingReader reader(listing, forceUtf8);
     for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
     WriteOut(PassOneMessage);
@@ -30,15 +75,22 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
       // The header is skipped unread, so only record lines can lose anything.
       if (reader.LastLineProblem()) problems.push_back(*reader.LastLineProblem());
     }
-    WriteOutLine("");
-    WriteOutLine("");
-    WriteOutLine(PassTwoLine);
-    if (reader.LfLineEnds()) WriteOutLine(ruxc::LfLineEndsNote);
-    if (reader.FirstUtf8Line()) WriteOutLine(ruxc::Utf8HintLine(*reader.FirstUtf8Line()));
-    for (const LineProblem& problem : problems) WriteOutLine(LineProblemWarning(problem));
+    lfLineEnds = reader.LfLineEnds();
+    anyLineEnds = lfLineEnds || reader.Encoding() == ListingEncoding::Utf8;
+    firstUtf8Line = reader.FirstUtf8Line();
   }
+  const std::size_t linesLeft = CountLinesLeft(listing, anyLineEnds);
+  WriteOutLine("");
+  WriteOutLine("");
+  WriteOutLine(PassTwoLine);
+  if (lfLineEnds) WriteOutLine(ruxc::LfLineEndsNote);
+  if (firstUtf8Line) WriteOutLine(ruxc::Utf8HintLine(*firstUtf8Line));
+  for (const LineProblem& problem : problems) WriteOutLine(LineProblemWarning(problem));
+  if (linesLeft > 0) WriteOutLine(LinesLeftWarningLine(linesLeft));
 
   listing.Close();
+  // A console that is gone fails here, before the old record file is replaced.
+  FlushOut();
   records.Close();
 }
 

@@ -1,17 +1,30 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
+#include "common/byte_source.h"
 #include "common/converter_front_end.h"
 
 namespace rux {
+
+// Reads the rest of a listing and counts its lines by the line rules (CR or
+// CR LF ends a line; with `anyLineEnds` an LF alone too; a last line without
+// an end counts), up to a Ctrl-Z or the physical end.
+std::size_t CountLinesLeft(ByteSource& source, bool anyLineEnds = false);
+
+// The console line for `lines` listing lines after the last record line.
+std::string LinesLeftWarningLine(std::size_t lines);
 
 // Compiles the listing that the front end found into "PCBTEXT" in the
 // current directory: skips the header, then writes one record per line for
 // all RecordCount records, with the progress messages on standard output.
 // The listing is read as UTF-8 when it begins with the byte order mark or
 // when `forceUtf8` is set; after the progress messages come a note when its
-// lines ended in LF, and the warnings about what could not be read as code
-// page 437. Refuses a listing that is "PCBTEXT" itself; any file failure
-// stops the program with the run-time error report.
+// lines ended in LF, the warnings about what could not be read as code page
+// 437, and a warning of lines after the last record line. Refuses a listing
+// that is "PCBTEXT" itself and a source that looks like a record file; any
+// file failure stops the program with the run-time error report.
 void CompileListing(const FoundSource& source, bool forceUtf8 = false);
 
 }  // namespace rux

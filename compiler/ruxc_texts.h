@@ -37,4 +37,7 @@ inline std::string Utf8HintLine(std::size_t line) {
 // Always written in the current directory, wherever the listing lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT";
 
+// What a refused source is, for the refusal line and the standard-error line.
+inline constexpr std::string_view WrongKind = "a record file, not a listing";
+
 }  // namespace rux::ruxc

@@ -1,11 +1,13 @@
 #include "decompiler/decompile_records.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/converter_output.h"
 #include "common/cp437.h"
 #include "common/line_rules.h"
+#include "common/listing_kind.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
@@ -32,6 +34,20 @@ void WriteListingHeader(DestinationFile& listing) {
 }
 
 }  // namespace
+
+std::uint64_t CountBytesLeft(ByteSource& source) {
+  std::uint64_t bytes = 0;
+  for (std::string_view window = source.Window(); !window.empty(); window = source.Window()) {
+    bytes += window.size();
+    source.Consume(window.size());
+  }
+  return bytes;
+}
+
+std::string BytesLeftWarningLine(std::uint64_t bytes) {
+  return "Warning: " + std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") +
+         " after record " + std::to_string(RecordCount) + " not read";
+}
 
 RecordText ReadRecordFrame(ByteSource& source) {
   ReadRawByte(source);  // the attribute goes nowhere
@@ -84,6 +100,8 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
   // The source opens first, so one that cannot be read leaves the listing alone.
   SourceFile records;
   records.OpenHost(source.hostPath);
+  if (LooksLikeListing(records.Lookahead(ListingProbeSize)))
+    RefuseWrongKind(source, ruxd::WrongKind);
   DestinationFile listing;
   listing.Create(ruxd::DestinationName);
 
@@ -101,12 +119,16 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
       if (text.cutBy) cuts.push_back({record, text.text.size() + 1, *text.cutBy});
     }
   }
+  const std::uint64_t bytesLeft = CountBytesLeft(records);
   WriteOutLine("");
   WriteOutLine("");
   WriteOutLine(PassTwoLine);
   for (const Cut& cut : cuts) WriteOutLine(CutWarningLine(cut.record, cut.column, cut.byte));
+  if (bytesLeft > 0) WriteOutLine(BytesLeftWarningLine(bytesLeft));
 
   records.Close();
+  // A console that is gone fails here, before the old listing is replaced.
+  FlushOut();
   listing.Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,12 +40,19 @@ Utf8Line Utf8ListingLine(std::string_view text);
 // `column` (from 1) by `byte`.
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte);
 
+// Reads the rest of the source and counts its bytes.
+std::uint64_t CountBytesLeft(ByteSource& source);
+
+// The console line for `bytes` bytes after the last record.
+std::string BytesLeftWarningLine(std::uint64_t bytes);
+
 // Turns the record file that the front end found into "PCBTEXT.TXT" in the
 // current directory: the header, then one listing line per record, with the
 // progress messages and a warning per cut record on standard output. With
 // the UTF-8 encoding the listing begins with the byte order mark and every
 // record's whole text is in its line, so none is cut.
-// Refuses a source that is "PCBTEXT.TXT" itself; any file failure stops the
+// Refuses a source that is "PCBTEXT.TXT" itself, and one that looks like a
+// listing; warns of bytes after the last record; any file failure stops the
 // program with the run-time error report.
 void DecompileRecords(const FoundSource& source, ListingEncoding encoding = ListingEncoding::Raw);
 

@@ -36,4 +36,7 @@ inline constexpr std::array<std::string_view, 6> BannerLines = {
     "  ##   ##   #####   ##   ##", "  Prompt texts: one line per record below, 79 characters each",
 };
 
+// What a refused source is, for the refusal line and the standard-error line.
+inline constexpr std::string_view WrongKind = "a listing, not a record file";
+
 }  // namespace rux::ruxd

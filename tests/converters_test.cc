@@ -157,6 +157,7 @@ struct ListingCase {
   const char* name;
   std::string listing;
   std::vector<std::string> texts;  // the record texts; blank after them
+  std::string warning = "";        // the line after "Pass 2 ...", if any
 };
 
 TEST(ConvertersTest, RuxcFollowsTheLineRules) {
@@ -186,7 +187,8 @@ TEST(ConvertersTest, RuxcFollowsTheLineRules) {
                   "after",
                   "never read"}),
        {"before", "cut"}},
-      {"lines after the last record are not read", manyLines, manyTexts},
+      {"lines after the last record are not read", manyLines, manyTexts,
+       "Warning: 5 lines after line 759 not read"},
       {"a listing without its header loses its first eleven lines", noHeader, shiftedTexts},
   };
   for (const ListingCase& c : cases) {
@@ -195,9 +197,83 @@ TEST(ConvertersTest, RuxcFollowsTheLineRules) {
     WriteFileBytes(dir / "IN.TXT", c.listing);
     RunResult r = RunIn(Ruxc, dir, {"IN.TXT"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.output, NormalOutput(Ruxc));
+    EXPECT_EQ(r.output, NormalOutput(Ruxc) + (c.warning.empty() ? "" : c.warning + CrLf));
     EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), CompiledRecords(c.texts));
   }
+}
+
+struct TailCase {
+  const char* name;
+  std::string tail;  // what follows the CR LF of line 759
+  std::string warning;
+};
+
+// What follows the last record line is counted by the same line rules, up
+// to a Ctrl-Z, and only told; the records are those of the first 759 lines.
+TEST(ConvertersTest, RuxcTellsHowManyLinesWereNotRead) {
+  std::vector<std::string> texts;
+  for (std::size_t k = 1; k <= Records; ++k) texts.push_back("r" + std::to_string(k));
+  const std::string full = ListingOf(texts);
+  const std::string one = "Warning: 1 line after line 759 not read";
+  const std::string two = "Warning: 2 lines after line 759 not read";
+  const std::vector<TailCase> cases = {
+      {"nothing after", "", ""},
+      {"a Ctrl-Z as a DOS editor appends it", "\x1a", ""},
+      {"text after a Ctrl-Z is not text", "\x1amore\r\nlines\r\n", ""},
+      {"one line without its end", "x", one},
+      {"an empty line", "\r\n", one},
+      {"a lone LF is a line's text", "\n", one},
+      {"two empty lines", "\r\n\r\n", two},
+      {"bare CR line ends", "a\rb", two},
+      {"CR LF LF", "a\r\n\n", two},
+      {"lines before a Ctrl-Z", "a\r\nb\x1a\r\nc\r\n", two},
+      {"a line longer than a record", std::string(300, 'w') + "\r\n", one},
+  };
+  for (const TailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir / "IN.TXT", full + c.tail);
+    RunResult r = RunIn(Ruxc, dir, {"IN.TXT"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, NormalOutput(Ruxc) + (c.warning.empty() ? "" : c.warning + CrLf));
+    EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), CompiledRecords(texts));
+  }
+}
+
+struct ExtraBytesCase {
+  std::size_t extra;  // bytes after the 748th record
+  std::string warning;
+};
+
+TEST(ConvertersTest, RuxdTellsHowManyBytesWereNotRead) {
+  const auto records = NumberedRecords();
+  const std::vector<ExtraBytesCase> cases = {
+      {0, ""},
+      {1, "Warning: 1 byte after record 748 not read"},
+      {160, "Warning: 160 bytes after record 748 not read"},
+      {RecordFileBytes, "Warning: 59840 bytes after record 748 not read"},
+  };
+  for (const ExtraBytesCase& c : cases) {
+    SCOPED_TRACE(c.extra);
+    TempDir dir;
+    // The bytes after hold a CR and a Ctrl-Z: nothing stops the count.
+    std::string extra(c.extra, 'e');
+    if (c.extra > 2) extra[1] = '\r', extra[2] = '\x1a';
+    WriteFileBytes(dir / "BIG.DAT", RecordFile(records) + extra);
+    RunResult r = RunIn(Ruxd, dir, {"BIG.DAT"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, NormalOutput(Ruxd) + (c.warning.empty() ? "" : c.warning + CrLf));
+    EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")), TextsOf(records));
+  }
+  // After the cut warnings, in the order of the file.
+  auto cut = records;
+  cut[4].second = "five\r";
+  TempDir dir;
+  WriteFileBytes(dir / "BIG.DAT", RecordFile(cut) + "tail");
+  RunResult r = RunIn(Ruxd, dir, {"BIG.DAT"});
+  EXPECT_EQ(r.output, NormalOutput(Ruxd) +
+                          "Warning: record 5 cut at column 5 by a CR (byte 13)\r\n"
+                          "Warning: 4 bytes after record 748 not read\r\n");
 }
 
 TEST(ConvertersTest, RuxdWritesHeaderAndOneLinePerRecord) {
@@ -399,6 +475,154 @@ TEST(ConvertersTest, SourceThatIsTheDestinationIsRefused) {
   }
 }
 
+// A listing as ruxd writes it, and the same with a byte order mark or LF
+// line ends as editors save it.
+std::string RuxdListing(const TempDir& dir) {
+  WriteFileBytes(dir / "MAKE.DAT", RecordFile(NumberedRecords()));
+  RunResult r = RunIn(Ruxd, dir, {"MAKE.DAT"});
+  EXPECT_EQ(r.exitCode, 0);
+  std::string listing = ReadFileBytes(dir / "PCBTEXT.TXT");
+  std::filesystem::remove(dir / "MAKE.DAT");
+  std::filesystem::remove(dir / "PCBTEXT.TXT");
+  return listing;
+}
+
+std::string WithLfLineEnds(std::string text) {
+  std::string lf;
+  for (char c : text)
+    if (c != '\r') lf += c;
+  return lf;
+}
+
+struct KindCase {
+  const char* name;
+  const Program* program;
+  const char* argument;
+  std::string source;
+  bool refused;
+};
+
+// Given the other converter's file, a converter would replace the user's
+// destination with garbage; it refuses before the destination is touched.
+TEST(ConvertersTest, SourceOfTheWrongKindIsRefused) {
+  TempDir scratch;
+  const std::string listing = RuxdListing(scratch);
+  const std::string rule = std::string(Width, '=');
+  const std::string bom = "\xef\xbb\xbf";
+  const std::string records = RecordFile(NumberedRecords());
+  const std::vector<KindCase> cases = {
+      {"a record file given to ruxc", &Ruxc, "OLD.DAT", records, true},
+      {"one record's worth without a line end", &Ruxc, "OLD.DAT", std::string(80, 'x'), true},
+      {"79 bytes without a line end compile", &Ruxc, "OLD.DAT", std::string(79, 'x'), false},
+      {"an LF in the first 80 bytes compiles", &Ruxc, "OLD.DAT",
+       std::string(79, 'x') + "\n" + std::string(100, 'y'), false},
+      {"a CR in the first 80 bytes compiles", &Ruxc, "OLD.DAT", "\r" + std::string(200, 'y'),
+       false},
+      {"a listing given to ruxd", &Ruxd, "ORIG.TXT", listing, true},
+      {"a listing with a byte order mark", &Ruxd, "ORIG.TXT", bom + listing, true},
+      {"a listing with LF line ends", &Ruxd, "ORIG.TXT", WithLfLineEnds(listing), true},
+      {"the rule alone is a listing", &Ruxd, "ORIG.TXT", rule + "\n", true},
+      {"a rule one short is a record", &Ruxd, "ORIG.TXT", rule.substr(1) + "\r\n", false},
+      {"a rule with no line end is a record", &Ruxd, "ORIG.TXT", rule + "x\r\n", false},
+      {"a record file of '=' is a record file", &Ruxd, "ORIG.TXT", std::string(200, '='), false},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string edited = "the user's edited file";
+    WriteFileBytes(dir / c.program->destination, edited);
+    WriteFileBytes(dir / c.argument, c.source);
+    RunResult r = RunIn(*c.program, dir, {c.argument});
+    if (!c.refused) {
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(r.output.rfind(NormalOutput(*c.program), 0), 0u) << r.output;
+      EXPECT_NE(ReadFileBytes(dir / c.program->destination), edited);
+      continue;
+    }
+    const std::string kind =
+        c.program == &Ruxc ? "a record file, not a listing" : "a listing, not a record file";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, Opening(*c.program) + "Error: " + c.argument + " is " + kind +
+                            ", aborting..." + CrLf);
+    const std::string command = c.program == &Ruxc ? "ruxc: " : "ruxd: ";
+    EXPECT_EQ(r.errors.rfind(command + c.argument + " (", 0), 0u) << r.errors;
+    EXPECT_TRUE(r.errors.ends_with("): " + kind + "\n")) << r.errors;
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_EQ(ReadFileBytes(dir / c.program->destination), edited);
+    EXPECT_EQ(ReadFileBytes(dir / c.argument), c.source);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{c.argument, c.program->destination}))
+        << "no temporary left";
+  }
+}
+
+TEST(ConvertersTest, SameFileRefusalComesBeforeTheKind) {
+  TempDir dir;
+  const std::string listing = RuxdListing(dir);
+  WriteFileBytes(dir / "PCBTEXT.TXT", listing);
+  RunResult r = RunIn(Ruxd, dir, {"PCBTEXT.TXT"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output,
+            Opening(Ruxd) + "Error: PCBTEXT.TXT is the destination itself, aborting..." + CrLf);
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), listing);
+}
+
+struct NameCase {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+// Each argument is one name, blanks and all, trimmed at its ends only; a
+// file named by the first word must not be taken instead.
+TEST(ConvertersTest, ArgumentIsOneNameAsTheShellPassedIt) {
+  const std::vector<NameCase> cases = {
+      {"quoted name with a blank", {"my board/SOURCE"}},
+      {"with a backslash", {"my board\\SOURCE"}},
+      {"blanks and controls around it are trimmed", {" \tmy board/SOURCE\r\n"}},
+      {"empty and blank arguments are passed over", {"", "  ", "my board/SOURCE", "my"}},
+  };
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    for (const NameCase& c : cases) {
+      SCOPED_TRACE(std::string(p->binary) + ": " + c.name);
+      TempDir dir;
+      std::filesystem::create_directory(dir / "my board");
+      const bool listing = p == &Ruxc;
+      WriteFileBytes(dir / "my board/SOURCE",
+                     listing ? ListingOf({"the right one"}) : RecordFile({{'A', "the right one"}}));
+      WriteFileBytes(dir / "my", listing ? ListingOf({"wrong"}) : RecordFile({{'A', "wrong"}}));
+      RunResult r = RunIn(*p, dir, c.arguments);
+      EXPECT_EQ(r.exitCode, 0) << r.output;
+      EXPECT_EQ(r.output, NormalOutput(*p));
+      if (listing) {
+        EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), CompiledRecords({"the right one"}));
+      } else {
+        EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")).front(),
+                  Padded("the right one"));
+      }
+    }
+  }
+}
+
+// A pipe into "head -1": the reader leaves after its first bytes while the
+// warnings still come. The write fails; the old listing stays.
+TEST(ConvertersTest, StandardOutputClosedEarlyKeepsTheOldListing) {
+  auto records = NumberedRecords();
+  for (auto& record : records) record.second = "cut\r" + record.second;
+  TempDir dir;
+  WriteFileBytes(dir / "CUTS.DAT", RecordFile(records));
+  WriteFileBytes(dir / "PCBTEXT.TXT", "the good old listing");
+  ProgramRun run;
+  run.binary = Ruxd.binary;
+  run.arguments = {"CUTS.DAT"};
+  run.directory = dir.path();
+  run.closeOutputAfter = 2;
+  RunResult r = RunProgram(run);
+  EXPECT_EQ(r.signal, 0) << "killed by SIGPIPE";
+  EXPECT_EQ(r.exitCode, 162);
+  EXPECT_EQ(r.output, CrLf);
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), "the good old listing");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"CUTS.DAT", "PCBTEXT.TXT"}));
+}
+
 TEST(ConvertersTest, ReadOnlyDestinationIsLeftAlone) {
   for (const Program* p : {&Ruxc, &Ruxd}) {
     SCOPED_TRACE(p->binary);
@@ -443,7 +667,7 @@ TEST(ConvertersTest, DiskFullKeepsTheOldFile) {
   for (const Program* p : {&Ruxc, &Ruxd}) {
     SCOPED_TRACE(p->binary);
     TempDir dir;
-    WriteFileBytes(dir / "SOURCE", RecordFile(NumberedRecords()));
+    WriteFileBytes(dir / "SOURCE", p == &Ruxc ? ListingOf({"new"}) : RecordFile(NumberedRecords()));
     WriteFileBytes(dir / p->destination, "the good old file");
     ProgramRun run{p->binary, {"SOURCE"}, dir.path(), {}, Limit, false, 0, nullptr, {}};
     RunResult r = RunProgram(run);
@@ -528,6 +752,13 @@ TEST(ConvertersTest, InterruptRemovesTheTemporary) {
       {&Ruxd, SIGINT, 255, 0, RecordsStart()},
       {&Ruxc, SIGTERM, -1, SIGTERM, ListingStart()},
       {&Ruxd, SIGHUP, -1, SIGHUP, RecordsStart()},
+      // Every other signal that ends a program by default, a sent fault too.
+      {&Ruxc, SIGQUIT, -1, SIGQUIT, ListingStart()},
+      {&Ruxd, SIGUSR1, -1, SIGUSR1, RecordsStart()},
+      {&Ruxc, SIGALRM, -1, SIGALRM, ListingStart()},
+      {&Ruxd, SIGRTMIN + 1, -1, SIGRTMIN + 1, RecordsStart()},
+      {&Ruxc, SIGSEGV, -1, SIGSEGV, ListingStart()},
+      {&Ruxd, SIGABRT, -1, SIGABRT, RecordsStart()},
   };
   for (const InterruptCase& c : cases) {
     SCOPED_TRACE(std::string(c.program->binary) + " signal " + std::to_string(c.signal));

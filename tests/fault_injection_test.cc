@@ -322,7 +322,7 @@ TEST(FaultInjectionTest, StopSignalsAtVariedMoments) {
     std::size_t recordsFed;  // whole records (or record lines) in the FIFO
   };
   const Moment moments[] = {
-      {"nothing read", 0}, {"300 records", 300}, {"all but the last byte", 748}};
+      {"the first block read", 0}, {"300 records", 300}, {"all but the last byte", 748}};
   struct Stop {
     int signal;
     int exitCode;    // when it exits
@@ -336,8 +336,10 @@ TEST(FaultInjectionTest, StopSignalsAtVariedMoments) {
       for (const Stop& s : stops) {
         SCOPED_TRACE(std::string(c.binary) + ", " + m.name + ", signal " +
                      std::to_string(s.signal));
-        // Bytes fed: the header and m.recordsFed records, less the very last byte.
-        std::size_t fed = 0;
+        // Bytes fed: the header and m.recordsFed records, less the very last
+        // byte; at least the first block, from which the kind of source is told
+        // before the destination is created.
+        std::size_t fed = BlockSize;
         if (m.recordsFed == 748) {
           fed = c.source.size() - 1;
         } else if (m.recordsFed > 0) {

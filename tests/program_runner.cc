@@ -49,6 +49,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(s, SIG_DFL);
   if (chdir(run.directory.c_str()) != 0) _exit(ExecFailedCode);
+  // Programs ended by a signal leave no core file in the test's directory.
+  struct rlimit noCore = {0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   if (run.fileSizeLimit) {
     struct rlimit limit = {*run.fileSizeLimit, *run.fileSizeLimit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(ExecFailedCode);

@@ -157,6 +157,12 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 
 const std::string LfNote(ruxc::LfLineEndsNote);
 
+std::vector<std::string> AllRecords() {
+  std::vector<std::string> texts;
+  for (std::size_t k = 1; k <= Records; ++k) texts.push_back("r" + std::to_string(k));
+  return texts;
+}
+
 const std::vector<ListingCase> ListingCases = {
     {"MarkWithCrLf",
      {},
@@ -210,6 +216,17 @@ const std::vector<ListingCase> ListingCases = {
      Lines({"Caf\u00E9"}, "\n"),
      {"Caf\xC3\xA9"},
      {LfNote, ruxc::Utf8HintLine(12)}},
+    // Lines after the last record are counted by the listing's own line ends.
+    {"LfLinesAfterTheLastRecord",
+     {},
+     Lines(AllRecords(), "\n") + "x\ny\n",
+     AllRecords(),
+     {LfNote, "Warning: 2 lines after line 759 not read"}},
+    {"Utf8LinesAfterTheLastRecord",
+     {},
+     Bom + Lines(AllRecords(), "\r\n") + "x\ny\rz",
+     AllRecords(),
+     {"Warning: 3 lines after line 759 not read"}},
     {"RawCodePageBoxGetsNoHint",
      {},
      Lines({"\xDA\xC4\xB3\xC4\xBF", "\x82t\x82"}, CrLf),
