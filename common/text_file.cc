@@ -101,7 +101,13 @@ void DestinationFile::Create(std::string_view dosName) {
   blocksWritten_ = 0;
 }
 
-void DestinationFile::PutAcrossFlush(std::string_view bytes) {
+void DestinationFile::Put(std::string_view bytes) {
+  // Most puts fit in what is left of the buffer: one copy, no loop.
+  if (bytes.size() < FileBufferSize - length_) {
+    std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+    length_ += bytes.size();
+    return;
+  }
   while (!bytes.empty()) {
     std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
     std::memcpy(buffer_ + length_, bytes.data(), take);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,15 +56,7 @@ class DestinationFile {
   // (5 for a read-only file or a directory in its place).
   void Create(std::string_view dosName);
   // Appends bytes; the buffer goes out each time it is full. Stops on failure.
-  void Put(std::string_view bytes) {
-    // Most puts fit in what is left of the buffer: one copy, no loop.
-    if (bytes.size() < FileBufferSize - length_) {
-      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
-      length_ += bytes.size();
-      return;
-    }
-    PutAcrossFlush(bytes);
-  }
+  void Put(std::string_view bytes);
   void PutByte(char byte) {
     buffer_[length_++] = static_cast<unsigned char>(byte);
     if (length_ == FileBufferSize) Flush();
@@ -77,7 +68,6 @@ class DestinationFile {
 
  private:
   void Flush();
-  void PutAcrossFlush(std::string_view bytes);
   ReplacementFile file_;
   bool open_ = false;
   unsigned char buffer_[FileBufferSize] = {};

@@ -35,9 +35,10 @@ RunResult RunIn(const char* binary, const TempDir& dir, std::vector<std::string>
   return RunProgram(run);
 }
 
-std::string Padded(std::string text) {
-  text.resize(Width, ' ');
-  return text;
+std::string Padded(const std::string& text) {
+  std::string padded(Width, ' ');
+  padded.replace(0, std::min(text.size(), Width), text, 0, Width);
+  return padded;
 }
 
 // The characters of a UTF-8 text: every byte that is not a continuation.
@@ -248,8 +249,10 @@ TEST_P(Utf8ListingCases, CompilesAndReports) {
   for (const std::string& note : c.notes) notes += note + CrLf;
   EXPECT_EQ(run.output, Opening(ruxc::TitleLine) + Progress + notes);
   std::string expected;
-  for (std::size_t k = 0; k < Records; ++k)
-    expected += '0' + Padded(k < c.records.size() ? c.records[k] : "");
+  for (std::size_t k = 0; k < Records; ++k) {
+    expected += '0';
+    expected += Padded(k < c.records.size() ? c.records[k] : "");
+  }
   EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), expected);
 }
 
