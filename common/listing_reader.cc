@@ -27,33 +27,24 @@ std::size_t FindStop(std::string_view window) {
   return at;
 }
 
-// True when no byte of the line is above 127, looked at a word at a time:
-// most lines are plain ASCII, and every raw line is asked.
-bool AllAscii(std::string_view line) {
+// Where the next byte above 127 stands at or after `at`, or the size. Every
+// raw line is looked at, so ASCII is passed over a word at a time.
+std::size_t NextHighByte(std::string_view text, std::size_t at) {
   constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-  constexpr std::size_t WordBytes = sizeof(std::uint64_t);
-  std::uint64_t seen = 0;
-  std::size_t at = 0;
-  for (; at + WordBytes <= line.size(); at += WordBytes) {
-    std::uint64_t word;
-    std::memcpy(&word, line.data() + at, WordBytes);
-    seen |= word;
+  for (std::uint64_t word; at + sizeof word <= text.size(); at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (word & HighBits) break;
   }
-  for (; at < line.size(); ++at) seen |= static_cast<unsigned char>(line[at]);
-  return (seen & HighBits) == 0;
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at;
 }
 
 // Whether a whole line reads as UTF-8 with at least one multi-byte
 // character. A character cut off by the cap at the very end still counts.
 bool HoldsUtf8(std::string_view line, bool filledCap) {
-  if (AllAscii(line)) return false;
   bool multiByte = false;
-  for (std::size_t at = 0; at < line.size();) {
+  for (std::size_t at = NextHighByte(line, 0); at < line.size(); at = NextHighByte(line, at)) {
     const auto lead = static_cast<unsigned char>(line[at]);
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
     const Utf8Character decoded = DecodeUtf8(line.substr(at));
     if (!decoded.wellFormed) {
       const std::size_t length = Utf8SequenceLength(lead);
@@ -91,22 +82,25 @@ void ListingReader::ReplaySource::Load() {
   SetWindow(window.data(), window.data() + window.size());
 }
 
-ListingReader::ListingReader(ByteSource& source, bool forceUtf8) : source_(source) {
+ListingReader::ListingReader(ByteSource& source, bool forceUtf8)
+    : replay_(source), source_(&source) {
   // Bytes taken while matching the mark are replayed when it is not one.
   std::size_t matched = 0;
   while (matched < Utf8ByteOrderMark.size() &&
          source.Peek() == static_cast<unsigned char>(Utf8ByteOrderMark[matched])) {
-    source_.Hold(Utf8ByteOrderMark[matched]);
+    replay_.Hold(Utf8ByteOrderMark[matched]);
     source.Skip();
     ++matched;
   }
   if (matched == Utf8ByteOrderMark.size()) {
-    source_.Drop();
+    replay_.Drop();
     encoding_ = ListingEncoding::Utf8;
   } else if (forceUtf8) {
     encoding_ = ListingEncoding::Utf8;
   }
   if (encoding_ == ListingEncoding::Utf8) lines_ = LineEnds::Any;
+  // Only the start of a mark that was none needs the replay.
+  if (matched > 0 && matched < Utf8ByteOrderMark.size()) source_ = &replay_;
 }
 
 FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
@@ -114,7 +108,7 @@ FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
   ++lineNumber_;
   if (encoding_ == ListingEncoding::Utf8) return ReadUtf8(cap);
   FixedText<TextCapacity> line =
-      lines_ == LineEnds::CrRules ? ReadLineCapped(source_, cap) : ReadRaw(cap);
+      lines_ == LineEnds::CrRules ? ReadLineCapped(*source_, cap) : ReadRaw(cap);
   if (!firstUtf8Line_ && HoldsUtf8(line, line.size() == cap)) firstUtf8Line_ = lineNumber_;
   return line;
 }
@@ -122,11 +116,11 @@ FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
 FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
   FixedText<TextCapacity> text;
   while (text.size() < cap) {
-    const std::string_view window = source_.Window().substr(0, cap - text.size());
+    const std::string_view window = source_->Window().substr(0, cap - text.size());
     if (window.empty()) break;
     const std::size_t run = FindStop(window);
     text.Append(window.substr(0, run));
-    source_.Consume(run);
+    source_->Consume(run);
     if (run < window.size()) break;
   }
   const int stop = SkipToStop();
@@ -141,13 +135,20 @@ FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
 FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
   FixedText<TextCapacity> text;
   while (text.size() < cap) {
-    const int lead = source_.Peek();
-    if (lead < 0 || IsStop(static_cast<char>(lead))) break;
-    source_.Skip();
-    if (lead < 0x80) {
-      text.Append(static_cast<char>(lead));  // ASCII controls such as TAB too
+    // ASCII goes across in runs, controls such as TAB too.
+    const std::string_view window = source_->Window().substr(0, cap - text.size());
+    std::size_t run = 0;
+    while (run < window.size() && static_cast<unsigned char>(window[run]) < 0x80 &&
+           !IsStop(window[run]))
+      ++run;
+    if (run > 0) {
+      text.Append(window.substr(0, run));
+      source_->Consume(run);
       continue;
     }
+    if (window.empty() || IsStop(window.front())) break;
+    const int lead = static_cast<unsigned char>(window.front());
+    source_->Skip();
     const auto leadByte = static_cast<unsigned char>(lead);
     const std::size_t length = Utf8SequenceLength(leadByte);
     static constexpr unsigned char LeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
@@ -156,11 +157,11 @@ FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
     // A byte that does not fit stays unread: it may begin the next character
     // or be the line end.
     while (taken < length) {
-      const int next = source_.Peek();
+      const int next = source_->Peek();
       if (next < 0 || !Utf8ContinuationFits(leadByte, taken, static_cast<unsigned char>(next)))
         break;
       ch = (ch << 6) | (static_cast<unsigned char>(next) & 0x3F);
-      source_.Skip();
+      source_->Skip();
       ++taken;
     }
     if (length == 0 || taken < length) {
@@ -184,24 +185,24 @@ FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
 
 int ListingReader::SkipToStop() {
   for (;;) {
-    const std::string_view window = source_.Window();
+    const std::string_view window = source_->Window();
     if (window.empty()) return -1;
     const std::size_t stop = FindStop(window);
     if (stop < window.size()) {
       const auto byte = static_cast<unsigned char>(window[stop]);
-      source_.Consume(stop);
+      source_->Consume(stop);
       return byte;
     }
-    source_.Consume(window.size());
+    source_->Consume(window.size());
   }
 }
 
 void ListingReader::ConsumeLineEnd(int stop) {
   if (stop == CR) {
-    source_.Skip();
-    if (source_.Peek() == LF) source_.Skip();
+    source_->Skip();
+    if (source_->Peek() == LF) source_->Skip();
   } else if (stop == LF) {
-    source_.Skip();
+    source_->Skip();
   }
 }
 

@@ -96,7 +96,8 @@ class ListingReader {
   void ConsumeLineEnd(int stop);
   void NoteProblem(std::size_t column, bool brokenByte, char32_t value);
 
-  ReplaySource source_;
+  ReplaySource replay_;
+  ByteSource* source_;  // the caller's source, or replay_ when bytes are held
   ListingEncoding encoding_ = ListingEncoding::Raw;
   LineEnds lines_ = LineEnds::Undecided;
   std::size_t lineNumber_ = 0;

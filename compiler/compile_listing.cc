@@ -66,6 +66,7 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
   bool anyLineEnds = false;
   std::optional<std::size_t> firstUtf8Line;
   {
+    // Its scope ends before the count below: it hands back what it read.
     ListingReader reader(listing, forceUtf8);
     for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
     WriteOut(PassOneMessage);

@@ -1,5 +1,6 @@
 #include "decompiler/decompile_records.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -72,9 +73,19 @@ FixedText<TextWidth> ReadWholeFrame(ByteSource& source) {
   return text;
 }
 
-std::string Utf8ListingLine(std::string_view text) {
-  std::string line;
-  for (char byte : text) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+Utf8Line Utf8ListingLine(std::string_view text) {
+  // Each byte's UTF-8 form, worked out once.
+  static const auto forms = [] {
+    std::array<FixedText<3>, 256> table;
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string form;
+      AppendUtf8(form, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      table[byte].Assign(form);
+    }
+    return table;
+  }();
+  Utf8Line line;
+  for (char byte : text) line.Append(forms[static_cast<unsigned char>(byte)].view());
   return line;
 }
 

@@ -19,8 +19,11 @@
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
 #include "common/line_rules.h"
+#include "common/listing_kind.h"
 #include "common/record_format.h"
+#include "common/utf8.h"
 #include "compiler/compile_listing.h"
+#include "compiler/ruxc_texts.h"
 #include "decompiler/decompile_records.h"
 #include "fuzz/fuzz_scratch.h"
 
@@ -61,6 +64,31 @@ std::string ProgressLines() {
   return std::string(rux::PassOneMessage) + CrLf + CrLf + std::string(rux::PassTwoLine) + CrLf;
 }
 
+// Whether ruxc takes a listing line as a sign of UTF-8: well-formed with a
+// multi-byte character, where only a character cut off at the cap of
+// TextWidth may stand unfinished at the end.
+bool ReadsAsUtf8(const std::string& line) {
+  bool multiByte = false;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = rux::Utf8SequenceLength(lead);
+    std::size_t fits = 1;
+    while (length > 0 && fits < length && at + fits < line.size() &&
+           rux::Utf8ContinuationFits(lead, fits, static_cast<unsigned char>(line[at + fits])))
+      ++fits;
+    if (length == 0 || fits < length) {
+      return length > 0 && at + fits == line.size() && line.size() == rux::TextWidth && multiByte;
+    }
+    multiByte = true;
+    at += length;
+  }
+  return multiByte;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -73,6 +101,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
+  // A listing is refused as a source, which ends the program.
+  if (rux::LooksLikeListing(source.substr(0, rux::ListingProbeSize))) return 0;
   {
     std::ofstream out(SourceName, std::ios::binary | std::ios::trunc);
     out << source;
@@ -95,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
+  if (source.size() > rux::RecordFileSize) {
+    warnings += rux::BytesLeftWarningLine(source.size() - rux::RecordFileSize) + CrLf;
+  }
+
   ResetOutput();
   rux::DecompileRecords(Found(SourceName));
   Check(TakeOutput() == ProgressLines() + warnings);
@@ -113,9 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(lines == ListingLines);
 
+  std::string hint;
+  for (std::size_t k = 0; k < rux::RecordCount && hint.empty(); ++k) {
+    if (ReadsAsUtf8(expectedLines[k]))
+      hint = rux::ruxc::Utf8HintLine(rux::HeaderLines + k + 1) + CrLf;
+  }
   ResetOutput();
   rux::CompileListing(Found(ListingName));
-  Check(TakeOutput() == ProgressLines());
+  Check(TakeOutput() == ProgressLines() + hint);
 
   const std::string records = Slurp(RecordFileName);
   Check(records.size() == rux::RecordFileSize);

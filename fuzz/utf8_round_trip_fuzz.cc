@@ -2,8 +2,9 @@
 // listing begins with the byte order mark and has its 759 lines, each
 // record line holds one character per text byte of its frame and no line
 // end or Ctrl-Z of its own, and the compiled record file gives back every
-// text byte (attributes become "0"). Neither step writes anything after
-// "Pass 2 ...": no record is cut, no character is lost.
+// text byte (attributes become "0"). Nothing is written after "Pass 2 ..."
+// but the count of bytes after the last record: no record is cut, no
+// character is lost.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
+#include "common/listing_kind.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
 #include "common/utf8.h"
@@ -83,6 +85,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
+  // A listing is refused as a source, which ends the program.
+  if (rux::LooksLikeListing(source.substr(0, rux::ListingProbeSize))) return 0;
   {
     std::ofstream out(SourceName, std::ios::binary | std::ios::trunc);
     out << source;
@@ -97,9 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (start < source.size()) texts[k] = source.substr(start, rux::TextWidth);
   }
 
+  // Nothing is cut; only bytes after the last record are told.
+  std::string warnings;
+  if (source.size() > rux::RecordFileSize) {
+    warnings = rux::BytesLeftWarningLine(source.size() - rux::RecordFileSize) + CrLf;
+  }
   ResetOutput();
   rux::DecompileRecords(Found(SourceName), rux::ListingEncoding::Utf8);
-  Check(TakeOutput() == ProgressLines());
+  Check(TakeOutput() == ProgressLines() + warnings);
 
   const std::string listing = Slurp(ListingName);
   Check(listing.compare(0, rux::Utf8ByteOrderMark.size(), rux::Utf8ByteOrderMark) == 0);

@@ -155,7 +155,10 @@ class RuxtintTmuxTest : public testing::TestWithParam<TmuxCase> {
                                          result + "/exit-code'\nread reply\n");
     fs::permissions(wrapper, fs::perms::owner_all);
     server_ = std::make_unique<TmuxServer>(
-        std::vector<std::string>{"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + root_.string()});
+        // tmux starts a pane's command through SHELL, else the user's login
+        // shell, which for system users such as nobody refuses to run anything.
+        std::vector<std::string>{"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + root_.string(),
+                                 "SHELL=/bin/sh"});
     const TmuxServer::Result started = server_->Run({"start-server",
                                                      ";",
                                                      "set-option",

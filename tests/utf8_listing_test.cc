@@ -35,9 +35,10 @@ RunResult RunIn(const char* binary, const TempDir& dir, std::vector<std::string>
   return RunProgram(run);
 }
 
-std::string Padded(std::string text) {
-  text.resize(Width, ' ');
-  return text;
+std::string Padded(const std::string& text) {
+  std::string padded(Width, ' ');
+  padded.replace(0, std::min(text.size(), Width), text, 0, Width);
+  return padded;
 }
 
 // The characters of a UTF-8 text: every byte that is not a continuation.
@@ -157,6 +158,12 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 
 const std::string LfNote(ruxc::LfLineEndsNote);
 
+std::vector<std::string> AllRecords() {
+  std::vector<std::string> texts;
+  for (std::size_t k = 1; k <= Records; ++k) texts.push_back("r" + std::to_string(k));
+  return texts;
+}
+
 const std::vector<ListingCase> ListingCases = {
     {"MarkWithCrLf",
      {},
@@ -210,6 +217,17 @@ const std::vector<ListingCase> ListingCases = {
      Lines({"Caf\u00E9"}, "\n"),
      {"Caf\xC3\xA9"},
      {LfNote, ruxc::Utf8HintLine(12)}},
+    // Lines after the last record are counted by the listing's own line ends.
+    {"LfLinesAfterTheLastRecord",
+     {},
+     Lines(AllRecords(), "\n") + "x\ny\n",
+     AllRecords(),
+     {LfNote, "Warning: 2 lines after line 759 not read"}},
+    {"Utf8LinesAfterTheLastRecord",
+     {},
+     Bom + Lines(AllRecords(), "\r\n") + "x\ny\rz",
+     AllRecords(),
+     {"Warning: 3 lines after line 759 not read"}},
     {"RawCodePageBoxGetsNoHint",
      {},
      Lines({"\xDA\xC4\xB3\xC4\xBF", "\x82t\x82"}, CrLf),
@@ -231,8 +249,10 @@ TEST_P(Utf8ListingCases, CompilesAndReports) {
   for (const std::string& note : c.notes) notes += note + CrLf;
   EXPECT_EQ(run.output, Opening(ruxc::TitleLine) + Progress + notes);
   std::string expected;
-  for (std::size_t k = 0; k < Records; ++k)
-    expected += '0' + Padded(k < c.records.size() ? c.records[k] : "");
+  for (std::size_t k = 0; k < Records; ++k) {
+    expected += '0';
+    expected += Padded(k < c.records.size() ? c.records[k] : "");
+  }
   EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), expected);
 }
 
