@@ -141,6 +141,19 @@ TEST(RuxtintScriptTest, SummaryOnStandardOutputProgressOnStandardError) {
                                }));
 }
 
+TEST(RuxtintScriptTest, InterpreterWordsGoToStandardError) {
+  TempDir dir;
+  SetUpBoard(dir);
+  const std::string interpreter = dir / "interpreter";
+  WriteFileBytes(interpreter, "#!/bin/sh\necho \"made $3\"\necho oops >&2\nmkdir \"$3\"\n");
+  chmod(interpreter.c_str(), 0755);
+  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3", {"COMSPEC=" + interpreter});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(run.errors.starts_with("made disp\noops\n")) << run.errors;
+  EXPECT_TRUE(run.output.starts_with("ruxtint: wrote pcbtext and 3 external")) << run.output;
+  EXPECT_EQ(run.output.find("made"), std::string::npos);
+}
+
 struct SlipCase {
   const char* name;
   std::vector<std::string> arguments;
