@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -495,6 +496,7 @@ struct FieldCase {
   bool hexPalette = false;  // no colours: each block is its colour's digit
   bool asciiOnly = false;   // the locale is not UTF-8: no byte above 127 is sent
 };
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 
 class RuxtintFieldTest : public RuxtintTest, public ::testing::WithParamInterface<FieldCase> {
  protected:
