@@ -1,7 +1,9 @@
 // Drives one full ruxtint run on the colouring example in a pseudo-terminal
 // and counts the bytes it sends to the terminal: in all, and per step (the
 // output that one answer or key brings about). With a file name argument,
-// every byte sent is also written there for a closer look.
+// every byte sent is also written there for a closer look; NAME=VALUE
+// arguments run it under another TERM or locale.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +26,8 @@ constexpr std::chrono::milliseconds SettleTime(200);
 constexpr std::chrono::seconds StepTimeout(20);
 constexpr std::size_t RecordFileSize = 59840;
 constexpr int ExternalTemplates = 3;
+constexpr std::size_t MostBytesPerArrow = 40;
+constexpr std::size_t RunBytesGoal = 6 * 1024;
 
 bool ScreenShows(const PtyTerminal& terminal, std::string_view text) {
   for (int row = 1; row <= terminal.RowCount(); ++row)
@@ -83,6 +87,17 @@ int main(int argc, char** argv) {
   PtyTerminal::Options options;
   options.binary = RUXTINT_BINARY;
   options.directory = dir.path();
+  // NAME=VALUE arguments set the program's environment (TERM, LANG), the
+  // first other argument names the file for the bytes.
+  const char* logFile = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos)
+      logFile = argv[i];
+    else
+      options.env.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
+  }
   PtyTerminal terminal(options);
   Recorder recorder(terminal);
   auto shows = [&](std::string_view text) {
@@ -124,7 +139,7 @@ int main(int argc, char** argv) {
     externals += fs::exists(external + "/pcbtext." + std::to_string(n));
 
   const std::string& log = terminal.Log();
-  if (argc > 1) rux::test::WriteFileBytes(argv[1], log);
+  if (logFile != nullptr) rux::test::WriteFileBytes(logFile, log);
   const Step* largest = nullptr;
   for (const Step& step : recorder.Steps()) {
     std::printf("%8zu  %s\n", step.bytes, step.name.c_str());
@@ -133,6 +148,20 @@ int main(int argc, char** argv) {
   std::printf("total %zu bytes in %zu steps; largest step %zu bytes (%s)\n", log.size(),
               recorder.Steps().size(), largest != nullptr ? largest->bytes : 0,
               largest != nullptr ? largest->name.c_str() : "none");
+  // The figures the output is held to: an arrow key in the picker, and the run.
+  std::size_t arrowKeys = 0, moveBytes = 0, mostPerMove = 0;
+  for (const Step& step : recorder.Steps()) {
+    if (!step.name.ends_with(" move")) continue;
+    ++arrowKeys;
+    moveBytes += step.bytes;
+    mostPerMove = std::max(mostPerMove, step.bytes);
+  }
+  std::printf(
+      "arrow keys in the picker: %zu, at most %zu bytes each, %.1f on average (goal %zu)\n",
+      arrowKeys, mostPerMove,
+      arrowKeys != 0 ? static_cast<double>(moveBytes) / static_cast<double>(arrowKeys) : 0.0,
+      MostBytesPerArrow);
+  std::printf("whole run: %zu bytes (goal under %zu)\n", log.size(), RunBytesGoal);
   if (!ok || exitCode != 0 || !compiled || externals != ExternalTemplates) {
     std::fprintf(stderr, "the run did not complete: exit %d, pcbtext %s, %d external files\n",
                  exitCode, compiled ? "written" : "missing", externals);

@@ -29,6 +29,7 @@ struct ScreenCell {
   int bg = DefaultColour;
   bool bold = false;
   bool blink = false;
+  bool operator==(const ScreenCell&) const = default;
 };
 
 struct CursorPosition {
@@ -98,6 +99,10 @@ class PtyTerminal {
   // True while the program has the alternate screen; the shell's own screen
   // comes back when it leaves it.
   bool AltScreen() const { return altScreen_; }
+
+  // Gives the terminal a new size, as a window manager does: the emulator
+  // takes it after the output read so far, and the program gets SIGWINCH.
+  void Resize(int columns, int rows);
 
   // Sends `signal` to the program.
   void Signal(int signal);

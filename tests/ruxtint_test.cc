@@ -3,18 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <vterm.h>
 #include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/pty_terminal.h"
 
@@ -437,7 +444,7 @@ TEST_F(RuxtintTest, CtrlCAtAPromptEndsWithCaretCAndRestoresTheTerminal) {
 }
 
 TEST_F(RuxtintTest, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
     auto t = Start();
     ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); }));
@@ -482,6 +489,229 @@ TEST_F(RuxtintTest, EightColourTerminalShowsBrightColoursAsBold) {
   }
   t->CtrlC();
   EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+// ---- terminals, locales and keys in the field
+
+// One full run in a terminal unlike the lab's: the keys are typed as such a
+// terminal sends them, and the palette must show something for each block.
+struct FieldCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> env;
+  std::string enter;        // what the terminal sends for Enter
+  std::string right;        // ... for the right arrow; "|" is a pause of 60 ms
+  std::string ignored;      // typed at the first prompt, must leave no trace
+  bool hexPalette = false;  // no colours: each block is its colour's digit
+  bool asciiOnly = false;   // the locale is not UTF-8: no byte above 127 is sent
+};
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+
+class RuxtintFieldTest : public RuxtintTest, public ::testing::WithParamInterface<FieldCase> {
+ protected:
+  void TypeKey(PtyTerminal& t, const std::string& key) {
+    const std::size_t pause = key.find('|');
+    if (pause == std::string::npos) {
+      t.Type(key);
+      return;
+    }
+    t.Type(key.substr(0, pause));
+    t.WaitFor([] { return false; }, std::chrono::milliseconds(60));
+    t.Type(key.substr(pause + 1));
+  }
+
+  void RunWholeCycle() {
+    const FieldCase& c = GetParam();
+    fs::copy(EXAMPLES_DIR "/colouring", dir_,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    auto t = Start(c.env);
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); })) << t->Row(5);
+    t->Type(c.ignored + BoardDirectory);
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt + std::string("bbs")); }))
+        << t->Row(5);
+    TypeKey(*t, c.enter);
+    ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); })) << t->Row(6);
+    t->Type("disp");
+    TypeKey(*t, c.enter);
+    auto paletteDrawn = [&] { return t->Cell(14, BlockColumn(15)).glyph != U' '; };
+    ASSERT_TRUE(t->WaitFor(paletteDrawn)) << t->Row(14);
+    for (int block = 0; block < 16; ++block) {
+      const char32_t glyph = t->Cell(14, BlockColumn(block)).glyph;
+      if (c.hexPalette)
+        EXPECT_EQ(glyph, static_cast<char32_t>("0123456789ABCDEF"[block])) << block;
+      else
+        EXPECT_TRUE(glyph != U' ' && glyph != U'?') << block << ": " << static_cast<int>(glyph);
+    }
+    TypeKey(*t, c.right);
+    ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(1)).glyph == U'^'; }))
+        << t->Row(15);
+    EXPECT_EQ(t->Cell(15, BlockColumn(0)).glyph, U' ');
+    for (int slot = 1; slot <= 3; ++slot) {
+      const std::string header = "----( Color " + std::to_string(slot) + " )";
+      ASSERT_TRUE(t->WaitForText(13, 1, header)) << t->Row(13);
+      TypeKey(*t, c.enter);
+    }
+    // Every cell of the bar shows a glyph, not a blank.
+    ASSERT_TRUE(t->WaitFor([&] {
+      if (t->Text(11, 26, 20) != "Compiling PCBText...") return false;
+      for (int column = 26; column <= 53; ++column)
+        if (t->Cell(12, column).glyph == U' ' || t->Cell(12, column).glyph == U'?') return false;
+      return true;
+    })) << t->Row(12);
+    EXPECT_EQ(t->WaitExit(), 0);
+    ExpectRestored(*t);
+    if (c.asciiOnly) {
+      const std::string& log = t->Log();
+      EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](char b) { return (b & 0x80) == 0; }));
+    }
+    EXPECT_EQ(fs::file_size(dir_ / "pcbtext"), RecordFileSize);
+    EXPECT_EQ(ReadWhole(dir_ / "disp" / "pcbtext.3"),
+              "@X00Thanks for calling, @X01come back soon.");
+  }
+};
+
+TEST_P(RuxtintFieldTest, WholeCycle) { RunWholeCycle(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RuxtintFieldTest,
+    ::testing::Values(
+        FieldCase{"CLocale", {{"LANG", "C"}}, "\r", "\x1b[C", "\xC3\xA9", false, true},
+        FieldCase{
+            "PosixLocaleEightBitByte", {{"LANG", "POSIX"}}, "\r", "\x1bOC", "\xE9", false, true},
+        FieldCase{"TmuxKeypadEnter", {{"TERM", "screen"}}, "\x1bOM", "\x1bOC", ""},
+        FieldCase{"NormalModeArrows", {}, "\r", "\x1b[C", ""},
+        FieldCase{"NoColoursShowDigits", {{"TERM", "vt100"}}, "\r", "\x1b[C", "", true}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+// Cases whose keys depend on time run alone.
+class RuxtintTimedTest : public RuxtintFieldTest {};
+
+TEST_P(RuxtintTimedTest, WholeCycle) { RunWholeCycle(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    SlowLinks, RuxtintTimedTest,
+    ::testing::Values(FieldCase{"ArrowSplitByAPause", {}, "\r", "\x1b[|C", ""},
+                      FieldCase{"Ss3ArrowSplitByAPause", {}, "\x1bO|M", "\x1bO|C", ""}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RuxtintTest, TerminalsThatCannotAddressTheCursorAreRefusedWithAnother) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    auto t = Start({{"TERM", term}});
+    EXPECT_EQ(t->WaitExit(), 1);
+    const std::string& log = t->Log();
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << "something was drawn";
+    const std::string line = log.substr(0, log.find_last_not_of("\r\n") + 1);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "one line: " << log;
+    EXPECT_NE(line.find(std::string("TERM=") + term), std::string::npos) << line;
+    EXPECT_NE(line.find("TERM=xterm-256color"), std::string::npos) << line;
+  }
+}
+
+TEST_F(RuxtintTest, ExportedColumnsAndLinesAreIgnored) {
+  auto t = Start({{"COLUMNS", "60"}, {"LINES", "20"}});
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); })) << t->Row(5);
+  EXPECT_EQ(t->Row(1), Padded(std::string(BannerWidth, '-')));
+  EXPECT_EQ(t->Text(2, 1, 22), Title);
+  EXPECT_EQ(t->Row(3), Padded(std::string(BannerWidth, '-')));
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+TEST_F(RuxtintTest, WindowTooSmallWaitsWithANoticeAndTheScreenComesBack) {
+  auto t = Start();
+  AnswerPrompts(*t, "disp");
+  ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(0)).glyph == U'^'; }));
+  std::vector<ScreenCell> before;
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) before.push_back(t->Cell(row, column));
+
+  t->Resize(70, 20);
+  ASSERT_TRUE(t->WaitFor([&] { return t->Row(1).find("70x20") != std::string::npos; }))
+      << t->Row(1);
+  for (int row = 2; row <= 20; ++row) EXPECT_EQ(t->Row(row), Padded("", 70)) << row;
+  t->Right();  // dropped while the window is too small
+  t->Resize(80, 25);
+  auto restored = [&] {
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        if (!(t->Cell(row, column) ==
+              before[static_cast<std::size_t>((row - 1) * 80 + column - 1)]))
+          return false;
+    return true;
+  };
+  ASSERT_TRUE(t->WaitFor(restored)) << t->Row(1) << "\n" << t->Row(15);
+  t->Right();
+  ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(1)).glyph == U'^'; }))
+      << "the key typed while too small moved the caret: " << t->Row(15);
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
+// A template that is read as slowly as the test feeds it: the header and
+// `records` lines at first, the rest on Finish.
+class SlowTemplate {
+ public:
+  SlowTemplate(const fs::path& path, int records) {
+    fs::remove(path);  // the empty template of SetUp
+    EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+    // Read and write: the program's opens never wait for a writer.
+    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(fd_, 0);
+    std::string start;
+    for (int line = 0; line < 11; ++line) start += "header\r\n";
+    Feed(start + Lines(records));
+    rest_ = Lines(748 - records);
+  }
+  ~SlowTemplate() { close(fd_); }
+  void Finish() { Feed(rest_); }
+
+ private:
+  static std::string Lines(int count) {
+    std::string lines;
+    for (int line = 0; line < count; ++line) lines += "a record\r\n";
+    return lines;
+  }
+  void Feed(const std::string& bytes) {
+    EXPECT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int fd_ = -1;
+  std::string rest_;
+};
+
+TEST_F(RuxtintTest, SignalsFromOutsideDuringTheCompileRemoveTheTemporary) {
+  struct Case {
+    int signal;
+    int exit;
+  };
+  for (const Case c : {Case{SIGINT, BreakExit}, Case{SIGTERM, 128 + SIGTERM},
+                       Case{SIGHUP, 128 + SIGHUP}, Case{SIGQUIT, 128 + SIGQUIT}}) {
+    SCOPED_TRACE(c.signal);
+    WriteWhole(dir_ / "pcbtext", "old records");
+    SlowTemplate slow(dir_ / "pcbtext.txt", 100);
+    auto t = Start();
+    AnswerPrompts(*t, "disp");
+    for (int slot = 1; slot <= 3; ++slot) Pick(*t, slot, 0);
+    ASSERT_TRUE(t->WaitFor([&] { return t->Text(11, 26, 20) == "Compiling PCBText..."; }));
+    auto temporaries = [&] {
+      int count = 0;
+      for (const auto& entry : fs::directory_iterator(dir_))
+        count += entry.path().filename().string().starts_with("pcbtext.rux-");
+      return count;
+    };
+    EXPECT_EQ(temporaries(), 1) << "the compile writes into a temporary";
+    // The signal is acted on at the next console call: the next tick, once
+    // the template reads on.
+    t->Signal(c.signal);
+    slow.Finish();
+    EXPECT_EQ(t->WaitExit(), c.exit);
+    ExpectRestored(*t);
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(ReadWhole(dir_ / "pcbtext"), "old records");
+    if (c.signal == SIGINT) {
+      EXPECT_EQ(t->Row(1), Padded("^C"));
+    }
+    fs::remove(dir_ / "pcbtext.txt");
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr std::uint8_t Nul = 0;
 constexpr std::uint8_t CtrlC = 3;
 constexpr std::uint8_t Backspace = 8;
 constexpr std::uint8_t Tab = 9;
+constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t Enter = 13;
 constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t Delete = 127;
@@ -178,6 +179,10 @@ void Take(const TermKeyKey& key, const KeyDecoder::Settings& settings,
     if (*byte == Nul) return;
     if (*byte == CtrlC) {
       ready.push_back(Break());
+    } else if (*byte == LineFeed) {
+      // tmux sends keypad Enter as LF when the keypad is not in
+      // application mode.
+      ready.push_back(Plain(Enter));
     } else if (*byte == Backspace || *byte == Delete ||
                (settings.erase == *byte && (*byte <= LastControl || *byte == Delete))) {
       ready.push_back(Plain(Backspace));

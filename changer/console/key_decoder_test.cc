@@ -1,9 +1,9 @@
 #include "changer/console/key_decoder.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <stdlib.h>
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -143,7 +143,7 @@ const SequenceCase SequenceCases[] = {
      {P('+'), P('-'), P('*'), P('/'), P(','), P('.')}},
     // control bytes
     {"Enter", "\r", {P(13)}},
-    {"LineFeed", "\n", {P(10)}},
+    {"LineFeedIsEnter", "\n", {P(13)}},
     {"Tab", "\t", {P(9)}},
     {"CtrlC", "\x03", {Brk}},
     {"CtrlLetters", "\x01\x04\x06\x13\x1a", {P(1), P(4), P(6), P(19), P(26)}},
@@ -371,22 +371,18 @@ class EightBitTest : public testing::Test {
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(directory_); }
 
-  void TearDown() override {
-    uselocale(LC_GLOBAL_LOCALE);
-    if (locale_ != nullptr) freelocale(locale_);
-  }
+  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
 
-  // Makes `name` this thread's character set ("C" or one built above).
+  // Makes `name` the character set of the process ("C" or one built
+  // above). setlocale, unlike newlocale, frees its copy of LOCPATH.
   void UseCharacterSet(const char* name) {
     setenv("LOCPATH", directory_.c_str(), 1);
-    locale_ = newlocale(LC_CTYPE_MASK, name, nullptr);
+    const char* set = std::setlocale(LC_CTYPE, name);
     unsetenv("LOCPATH");
-    ASSERT_NE(locale_, nullptr) << name;
-    uselocale(locale_);
+    ASSERT_NE(set, nullptr) << name;
   }
 
   static std::string directory_;
-  locale_t locale_ = nullptr;
 };
 
 std::string EightBitTest::directory_;
