@@ -1,7 +1,8 @@
 // Drives one full ruxtint run on the colouring example in a pseudo-terminal
 // and counts the bytes it sends to the terminal: in all, and per step (the
 // output that one answer or key brings about). With a file name argument,
-// every byte sent is also written there for a closer look.
+// every byte sent is also written there for a closer look; NAME=VALUE
+// arguments run it under another TERM or locale.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -86,6 +87,17 @@ int main(int argc, char** argv) {
   PtyTerminal::Options options;
   options.binary = RUXTINT_BINARY;
   options.directory = dir.path();
+  // NAME=VALUE arguments set the program's environment (TERM, LANG), the
+  // first other argument names the file for the bytes.
+  const char* logFile = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos)
+      logFile = argv[i];
+    else
+      options.env.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
+  }
   PtyTerminal terminal(options);
   Recorder recorder(terminal);
   auto shows = [&](std::string_view text) {
@@ -127,7 +139,7 @@ int main(int argc, char** argv) {
     externals += fs::exists(external + "/pcbtext." + std::to_string(n));
 
   const std::string& log = terminal.Log();
-  if (argc > 1) rux::test::WriteFileBytes(argv[1], log);
+  if (logFile != nullptr) rux::test::WriteFileBytes(logFile, log);
   const Step* largest = nullptr;
   for (const Step& step : recorder.Steps()) {
     std::printf("%8zu  %s\n", step.bytes, step.name.c_str());

@@ -99,10 +99,12 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
     const ProbeOutcome probe = ProbeOpen(templateName, error);
     if (probe == ProbeOutcome::Missing) continue;
     // A template that is there but cannot be read is a failure, never a skip.
-    if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
+    if (probe == ProbeOutcome::Failed)
+      StopNamingFile(error, FileOp::Open, templateName, DosErrorReason(error));
     const std::string displayName =
         state.externalPath + std::string(texts::ExternalFilePrefix) + number;
-    if (displayName.size() > DosNameLimit) StopWithRunError(PathNotFound, FileOp::Create, 0);
+    if (displayName.size() > DosNameLimit)
+      StopNamingFile(PathNotFound, FileOp::Create, displayName, texts::NameTooLong);
     WriteExternalFile(state, templateName, displayName);
     ++state.externalWritten;
   }

@@ -181,6 +181,49 @@ TEST_F(ExternalFilesTest, MissingExternalDirectoryStopsWithError3AtTheFirstFile)
   EXPECT_FALSE(fs::exists("nowhere"));
 }
 
+TEST_F(ExternalFilesTest, CountsTheFilesWrittenNotTheTemplatesSkipped) {
+  WriteTemplate(1, "one");
+  WriteTemplate(3, "three");
+  state_.externalCount = 3;
+  WriteExternalFiles(console_, state_);
+  EXPECT_EQ(state_.externalWritten, 2u);
+  EXPECT_FALSE(fs::exists("out/pcbtext.2"));
+}
+
+TEST_F(ExternalFilesTest, FirstDisplayNameOver79CharactersStopsWithError3) {
+  // 69 characters, "\" and "pcbtext.9" make 79; "pcbtext.10" would make 80.
+  const std::string directory(69, 'd');
+  fs::create_directory(directory);
+  for (int number = 1; number <= 10; ++number) WriteTemplate(number, std::to_string(number));
+  state_.externalPath = directory + "\\";
+  state_.externalCount = 10;
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        WriteExternalFiles(console_, state_);
+      },
+      ::testing::ExitedWithCode(3), "^Runtime error 003 at 0002:0000\\.\r\n");
+  for (int number = 1; number <= 9; ++number)
+    EXPECT_EQ(ReadFile(directory + "/pcbtext." + std::to_string(number)), std::to_string(number));
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 9)
+      << "nothing under a cut name";
+}
+
+TEST_F(ExternalFilesTest, TemplateThatIsThereButCannotBeOpenedStopsTheRun) {
+  WriteTemplate(1, "one");
+  fs::create_directory("ext/pcbtext.2");
+  WriteTemplate(3, "three");
+  state_.externalCount = 3;
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        WriteExternalFiles(console_, state_);
+      },
+      ::testing::ExitedWithCode(5), "^Runtime error 005 at 0001:0000\\.\r\n");
+  EXPECT_EQ(ReadFile("out/pcbtext.1"), "one");
+  EXPECT_FALSE(fs::exists("out/pcbtext.3"));
+}
+
 TEST_F(ExternalFilesTest, RefusesTheTemplatesOwnDirectoryInAnySpelling) {
   const std::string first = "@1@one\r\nsecond\r\n";
   WriteTemplate(1, first);

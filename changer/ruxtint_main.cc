@@ -98,7 +98,8 @@ void CheckTemplate() {
       std::_Exit(NoTemplateExit);
     }
     case rux::ProbeOutcome::Failed:
-      rux::StopWithRunError(error, rux::FileOp::Open, 0);
+      rux::StopNamingFile(error, rux::FileOp::Open, rux::texts::TemplateName,
+                          rux::DosErrorReason(error));
   }
 }
 

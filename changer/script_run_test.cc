@@ -8,6 +8,8 @@
 
 #include "changer/colour_picker.h"
 #include "changer/console/console.h"
+#include "common/cp437.h"
+#include "common/utf8.h"
 
 namespace rux {
 namespace {
@@ -113,6 +115,25 @@ TEST(AnswerBytesTest, TurnedIntoCodePage437AsTypedKeysAre) {
     }
     if (!accepted) {
       EXPECT_FALSE(why.empty());
+    }
+  }
+  std::setlocale(LC_ALL, "C");
+}
+
+// Every byte's glyph, typed as its character, gives the byte back, but the
+// glyphs of bytes 1 to 31, which typed keys drop too.
+TEST(AnswerBytesTest, EveryGlyphGivesItsByte) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  for (int byte = 1; byte <= 255; ++byte) {
+    SCOPED_TRACE(byte);
+    std::string typed;
+    AppendUtf8(typed, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    std::string bytes;
+    std::string why;
+    const bool accepted = AnswerBytes(typed, bytes, why);
+    EXPECT_EQ(accepted, byte >= 32);
+    if (accepted) {
+      EXPECT_EQ(bytes, std::string(1, static_cast<char>(byte)));
     }
   }
   std::setlocale(LC_ALL, "C");

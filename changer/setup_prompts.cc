@@ -1,13 +1,16 @@
 #include "changer/setup_prompts.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "changer/changer_texts.h"
 #include "changer/screen_layout.h"
+#include "common/diagnostic.h"
 #include "common/record_format.h"
+#include "common/run_error.h"
 #include "platform/dos_name.h"
 
 namespace rux {
@@ -91,6 +94,22 @@ std::string DosErrorReason(int error) {
              std::to_string(error);
   }
   return std::string(texts::ErrorNumberLabel) + std::to_string(error);
+}
+
+void StopNamingFile(int error, FileOp op, std::string_view dosName, std::string_view reason) {
+  std::string hostPath(dosName);
+  if (dosName.size() <= DosNameLimit) {
+    if (const std::optional<std::string> host = ResolveDosName(dosName)) {
+      std::error_code ignored;
+      hostPath = std::filesystem::absolute(*host, ignored).lexically_normal().string();
+    }
+  }
+  // The report and the line reach the shell once the terminal is back.
+  DiscardPendingTemporary();
+  RunBeforeStop();
+  WriteStandardOutput(RunErrorReport(error, op, 0));
+  DiagnoseName(dosName, hostPath, reason);
+  std::_Exit(error);
 }
 
 ProbeOutcome ProbeOpen(std::string_view dosName, int& error) {

@@ -65,7 +65,8 @@ bool CompileTemplate(Console& console, ChangerState& state) {
   int error = 0;
   const ProbeOutcome probe = ProbeOpen(texts::TemplateName, error);
   if (probe == ProbeOutcome::Missing) return false;
-  if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
+  if (probe == ProbeOutcome::Failed)
+    StopNamingFile(error, FileOp::Open, texts::TemplateName, DosErrorReason(error));
 
   ClearWorkArea(console);
   DrawEmptyBar(console);

@@ -1,7 +1,7 @@
 // The console grid under arbitrary screen output, attributes, cursor moves
 // and key streams, EditLine included: the cursor always on the grid, every
-// cell inside it (ASan), the device always shown what the grid holds when
-// a call returns, EditLine's answer at most 126 printable bytes, and the
+// cell inside it (ASan), the device shown what the grid holds after a
+// flush, EditLine's answer at most 126 printable bytes, and the
 // attribute rules of SetForeground and SetBackground.
 //
 // Input: columns, rows, start attribute, then operations with their bytes.
@@ -45,8 +45,8 @@ void Check(bool holds) {
   if (!holds) abort();
 }
 
-void CheckGrid(const rux::Console& console, const rux::ScriptedDevice& device, int columns,
-               int rows) {
+void CheckGrid(rux::Console& console, const rux::ScriptedDevice& device, int columns, int rows) {
+  console.Flush();
   const rux::ScreenGrid& grid = console.Grid();
   Check(grid.columns == columns && grid.rows == rows);
   Check(grid.cells.size() == static_cast<std::size_t>(columns * rows));

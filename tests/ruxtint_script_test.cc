@@ -141,6 +141,19 @@ TEST(RuxtintScriptTest, SummaryOnStandardOutputProgressOnStandardError) {
                                }));
 }
 
+TEST(RuxtintScriptTest, InterpreterWordsGoToStandardError) {
+  TempDir dir;
+  SetUpBoard(dir);
+  const std::string interpreter = dir / "interpreter";
+  WriteFileBytes(interpreter, "#!/bin/sh\necho \"made $3\"\necho oops >&2\nmkdir \"$3\"\n");
+  chmod(interpreter.c_str(), 0755);
+  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3", {"COMSPEC=" + interpreter});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(run.errors.starts_with("made disp\noops\n")) << run.errors;
+  EXPECT_TRUE(run.output.starts_with("ruxtint: wrote pcbtext and 3 external")) << run.output;
+  EXPECT_EQ(run.output.find("made"), std::string::npos);
+}
+
 struct SlipCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -263,6 +276,8 @@ TEST(RuxtintScriptTest, TemplateThatCannotBeReadStopsBeforeAnythingIsMade) {
   const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
   EXPECT_EQ(run.exitCode, AccessDenied);
   EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
+  EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + fs::canonical(dir.path()).string() +
+                            "/pcbtext.txt): access denied, error 5\n");
   EXPECT_EQ(Tree(dir.path()), before);
 }
 
@@ -286,6 +301,11 @@ TEST_P(ExternalNamesThatDoNotFit, StopWithError3AndNoCutName) {
   EXPECT_EQ(run.exitCode, test.exitCode) << run.errors;
   if (test.exitCode == PathNotFound) {
     EXPECT_EQ(run.output, "Runtime error 003 at 0002:0000.\r\n");
+    const std::string name = external + "\\pcbtext." + std::to_string(test.written + 1);
+    // A name that does not fit is shown from the root, as it stands.
+    EXPECT_TRUE(run.errors.ends_with("ruxtint: " + name + " (" + (dir / name) +
+                                     "): name longer than 79 characters\n"))
+        << run.errors;
   }
   EXPECT_EQ(ReadFileBytes(dir / "pcbtext").size(), RecordFileSize);
   // The directory is made whole, and holds the files whose names fit.
@@ -358,6 +378,10 @@ TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
     }
     EXPECT_EQ(run.exitCode, AccessDenied) << run.errors;
     EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
+    EXPECT_TRUE(run.errors.ends_with("ruxtint: ext\\pcbtext.2 (" +
+                                     fs::canonical(dir.path()).string() +
+                                     "/ext/pcbtext.2): access denied, error 5\n"))
+        << run.errors;
     EXPECT_EQ(ReadFileBytes(dir / "disp/pcbtext.1").empty(), false) << "the file before stays";
     EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.2"));
     EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.3"));

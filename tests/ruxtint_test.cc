@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -503,6 +504,7 @@ struct FieldCase {
   bool hexPalette = false;  // no colours: each block is its colour's digit
   bool asciiOnly = false;   // the locale is not UTF-8: no byte above 127 is sent
 };
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 
 class RuxtintFieldTest : public RuxtintTest, public ::testing::WithParamInterface<FieldCase> {
  protected:
@@ -650,7 +652,7 @@ TEST_F(RuxtintTest, WindowTooSmallWaitsWithANoticeAndTheScreenComesBack) {
 class SlowTemplate {
  public:
   SlowTemplate(const fs::path& path, int records) {
-    fs::remove(path);
+    fs::remove(path);  // the empty template of SetUp
     EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
     // Read and write: the program's opens never wait for a writer.
     fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
