@@ -220,9 +220,16 @@ int ReplacementFile::Create(const std::string& hostPath) {
   if (replacing && (old.st_mode & AnyWriteBit) == 0) return AccessDenied;
 
   std::string pattern = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
+  // No signal may end us between the temporary's creation and its record,
+  // or its handler could not remove it.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return DosError(errno, FileOp::Create, target);
-  RecordPendingTemporary(pattern);
+  const int createError = errno;
+  if (fd >= 0) RecordPendingTemporary(pattern);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (fd < 0) return DosError(createError, FileOp::Create, target);
 
   fd_ = fd;
   target_ = target;

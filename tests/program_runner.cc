@@ -47,7 +47,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(s, SIG_DFL);
+  // Every disposition at its default, whatever the test runner inherited (a
+  // background job has SIGINT and SIGQUIT ignored).
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
   if (chdir(run.directory.c_str()) != 0) _exit(ExecFailedCode);
   // Programs ended by a signal leave no core file in the test's directory.
   struct rlimit noCore = {0, 0};
