@@ -53,7 +53,7 @@ CommandLineReading ParseCommandLine(std::span<const std::string_view> elements,
                                     std::span<const OptionSpec> options, std::string_view command) {
   CommandLineReading reading;
   const std::string tryHelp = " (try " + std::string(command) + " --help)";
-  auto slip = [&](std::string text) {
+  auto slip = [&](const std::string& text) {
     if (reading.slip.empty()) reading.slip = text + tryHelp;
   };
   bool optionsEnded = false;

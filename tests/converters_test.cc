@@ -157,7 +157,7 @@ struct ListingCase {
   const char* name;
   std::string listing;
   std::vector<std::string> texts;  // the record texts; blank after them
-  std::string warning = "";        // the line after "Pass 2 ...", if any
+  std::string warning{};           // the line after "Pass 2 ...", if any
 };
 
 TEST(ConvertersTest, RuxcFollowsTheLineRules) {
@@ -490,7 +490,7 @@ std::string RuxdListing(const TempDir& dir) {
   return listing;
 }
 
-std::string WithLfLineEnds(std::string text) {
+std::string WithLfLineEnds(const std::string& text) {
   std::string lf;
   for (char c : text)
     if (c != '\r') lf += c;
