@@ -13,8 +13,8 @@ namespace {
 
 constexpr int CtrlCExitCode = 255;
 
-// What each stop signal did before, put back on the way out so that the
-// signal ends the process as it would have without us.
+// What each stop signal did before: a sanitizer's fault handler is put
+// back for a real fault.
 struct sigaction previousAction[NSIG];
 
 bool IsFault(int signalNumber) {
@@ -29,10 +29,17 @@ void OnCtrlC(int, siginfo_t*, void*) {
 
 void OnStop(int signalNumber, siginfo_t* info, void*) {
   DiscardPendingTemporary();
-  sigaction(signalNumber, &previousAction[signalNumber], nullptr);
-  // A real fault strikes again when the handler returns, now with the
-  // earlier action and its true address; a sent one is sent again.
-  if (IsFault(signalNumber) && info != nullptr && info->si_code > 0) return;
+  // A real fault strikes again when the handler returns, now under the
+  // earlier action (a sanitizer's report) and with its true address.
+  if (IsFault(signalNumber) && info != nullptr && info->si_code > 0) {
+    sigaction(signalNumber, &previousAction[signalNumber], nullptr);
+    return;
+  }
+  // Anything sent ends the process by that signal, as it would have.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signalNumber, &byDefault, nullptr);
   raise(signalNumber);
 }
 

@@ -284,13 +284,20 @@ int ReplacementFile::Create(const std::string& hostPath) {
   const bool scanCurrent = DirectoryScanCurrent(DirectoryOf(target));
   const std::string base = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
   std::string pattern;
+  // No signal may end us between the temporary's creation and its record,
+  // or its handler could not remove it.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
   int fd;
   do {
     pattern = base;  // a failed attempt may have changed the X's
     fd = mkostemp(pattern.data(), O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return DosError(errno, FileOp::Create, target);
-  RecordPendingTemporary(pattern);
+  const int createError = errno;
+  if (fd >= 0) RecordPendingTemporary(pattern);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (fd < 0) return DosError(createError, FileOp::Create, target);
 
   fd_ = fd;
   target_ = target;

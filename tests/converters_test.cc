@@ -623,13 +623,44 @@ TEST(ConvertersTest, StandardOutputClosedEarlyKeepsTheOldListing) {
   run.binary = Ruxd.binary;
   run.arguments = {"CUTS.DAT"};
   run.directory = dir.path();
-  run.closeOutputAfter = 2;
+  run.closeOutput = {{2, {}}};
   RunResult r = RunProgram(run);
   EXPECT_EQ(r.signal, 0) << "killed by SIGPIPE";
   EXPECT_EQ(r.exitCode, 162);
   EXPECT_EQ(r.output, CrLf);
   EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), "the good old listing");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"CUTS.DAT", "PCBTEXT.TXT"}));
+}
+
+// The last of the output goes out before the new file is put in place: the
+// source, a FIFO, is only written once the reader of standard output is gone,
+// so the one write after the opening lines is the flush before the rename.
+TEST(ConvertersTest, OutputThatFailsAtTheEndKeepsTheOldFile) {
+  for (const Program* p : {&Ruxc, &Ruxd}) {
+    SCOPED_TRACE(p->binary);
+    TempDir dir;
+    WriteFileBytes(dir / p->destination, "the good old file");
+    ASSERT_EQ(mkfifo((dir / "LATE").c_str(), 0644), 0);
+    const std::string source = p == &Ruxc ? ListingOf({"new"}) : RecordFile(NumberedRecords());
+    ProgramRun run;
+    run.binary = p->binary;
+    run.arguments = {"LATE"};
+    run.directory = dir.path();
+    // The opening lines fill the 128-byte buffer once before the source opens.
+    run.closeOutput = {{128, [&] {
+                          const int feed = open((dir / "LATE").c_str(), O_WRONLY);
+                          ASSERT_GE(feed, 0);
+                          EXPECT_EQ(write(feed, source.data(), source.size()),
+                                    static_cast<ssize_t>(source.size()));
+                          close(feed);
+                        }}};
+    RunResult r = RunProgram(run);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 162);
+    EXPECT_EQ(r.output, Opening(*p).substr(0, 128));
+    EXPECT_EQ(ReadFileBytes(dir / p->destination), "the good old file");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"LATE", p->destination}));
+  }
 }
 
 TEST(ConvertersTest, ReadOnlyDestinationIsLeftAlone) {

@@ -47,7 +47,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(s, SIG_DFL);
+  // Every disposition at its default, whatever the test runner inherited (a
+  // background job has SIGINT and SIGQUIT ignored).
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
   if (chdir(run.directory.c_str()) != 0) _exit(ExecFailedCode);
   // Programs ended by a signal leave no core file in the test's directory.
   struct rlimit noCore = {0, 0};
@@ -120,7 +122,7 @@ RunResult RunProgram(const ProgramRun& run) {
   } else if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  if (run.closeOutputAfter && !run.outputOnTerminal) fcntl(pipeFds[1], F_SETPIPE_SZ, OnePage);
+  if (run.closeOutput && !run.outputOnTerminal) fcntl(pipeFds[1], F_SETPIPE_SZ, OnePage);
   int errorFds[2];
   if (pipe2(errorFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
@@ -147,17 +149,17 @@ RunResult RunProgram(const ProgramRun& run) {
     for (int s = 0; s < 2; ++s) {
       if (streams[s].fd < 0 || streams[s].revents == 0) continue;
       std::size_t room = sizeof chunk;
-      if (s == 0 && run.closeOutputAfter) {
-        room = std::min(room, *run.closeOutputAfter - result.output.size());
-      }
+      if (s == 0 && run.closeOutput)
+        room = std::min(room, run.closeOutput->after - result.output.size());
       ssize_t got = read(streams[s].fd, chunk, room);
       if (got < 0 && errno == EINTR) continue;
       if (got > 0) into[s]->append(chunk, static_cast<std::size_t>(got));
-      bool full = s == 0 && run.closeOutputAfter && result.output.size() == *run.closeOutputAfter;
+      bool full = s == 0 && run.closeOutput && result.output.size() == run.closeOutput->after;
       if (got <= 0 || full) {  // a terminal's end shows as EIO
         close(streams[s].fd);
         streams[s].fd = -1;
       }
+      if (full && run.closeOutput->then) run.closeOutput->then();
     }
   }
 

@@ -45,9 +45,14 @@ struct ProgramRun {
   // it is polled while the child runs.
   int signal = 0;
   std::function<bool()> signalWhen;
-  // When set, the reading end of standard output is closed once this many
-  // bytes have arrived, as "| head -c N" does; the pipe then holds one page.
-  std::optional<std::size_t> closeOutputAfter;
+  // When set, the reading end of standard output is closed once `after`
+  // bytes (at least 1) have arrived, as "| head -c N" does, and then `then`
+  // runs, if given. The pipe holds one page.
+  struct OutputClose {
+    std::size_t after;
+    std::function<void()> then;
+  };
+  std::optional<OutputClose> closeOutput;
 };
 
 struct RunResult {
