@@ -160,10 +160,21 @@ const SequenceCase SequenceCases[] = {
     // complete sequences that mean nothing are swallowed whole
     {"UnknownTilde", "\x1b[99~a", {P('a')}},
     {"DeviceAttributes", "\x1b[?1;2ca", {P('a')}},
+    {"CsiUWithoutItsCode", "\x1b[;5u\x1b[u\x1b[27;5~\x1b[27;5;~a", {P('a')}},
+    {"CsiUWithItsCode", "\x1b[97;5u", {P(1)}},
+    {"PrivateMarkers", "\x1b[?C\x1b[>A\x1b[=1~\x1b[<0;1;1Ma", {P('a')}},
     {"EraseDisplay", "\x1b[2Ja", {P('a')}},
     {"KeypadBegin", "\x1b[Ea", {P('a')}},
     {"F13", "\x1b[25~a", {P('a')}},
     {"FocusIn", "\x1b[Ia", {P('a')}},
+    {"IntermediateByte", "\x1b[ Ca", {P('a')}},
+    {"IntermediateCutByEsc",
+     "\x1b[*\x1b"
+     "Ca",
+     {P(27), P('C'), P('a')}},
+    {"CtrlCCutsASequence", "\x1b[1;\x03", {Brk}},
+    {"Overlong", "\x1b[" + std::string(40, '1') + "~a", {P('a')}},
+    {"LinuxPrefixWithoutAKey", "\x1b[[Z", {P('Z')}},
     {"Series", "\x1b[A\x1b[99~\x1bOP\r", {X(72), X(59), P(13)}},
 };
 
