@@ -55,6 +55,19 @@ constexpr char FirstPrivateMarker = 0x3C;
 constexpr char LastParameter = 0x3F;
 constexpr char FirstFinal = 0x40;
 constexpr char LastFinal = 0x7E;
+// rxvt's modified keys, which libtermkey does not know, in the xterm forms
+// that it does: "ESC O a" to "ESC O d" are the Ctrl arrows, "ESC [ a" to
+// "ESC [ d" the Shift arrows, and "^", "$" and "@" end the Ctrl, Shift and
+// Ctrl-Shift forms of the tilde keys ("ESC [ 5 ^" is Ctrl-PgUp).
+constexpr char RxvtFirstArrow = 'a';
+constexpr char RxvtLastArrow = 'd';
+constexpr char RxvtCtrl = '^';
+constexpr char RxvtShift = '$';
+constexpr char RxvtCtrlShift = '@';
+constexpr char ShiftModifier = '2';
+constexpr char CtrlModifier = '5';
+constexpr char CtrlShiftModifier = '6';
+constexpr std::size_t MaxModifierDigits = 2;
 // Longer than any key's sequence; the rest of a longer one is dropped.
 constexpr std::size_t MaxSequence = 32;
 
@@ -127,6 +140,13 @@ constexpr std::array<KeypadKey, 18> KeypadKeys = {{
     {TERMKEY_SYM_KPPERIOD, '.'},
     {TERMKEY_SYM_KPEQUALS, '='},
 }};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool AllDigits(std::string_view text) {
+  for (const char c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
 
 constexpr KeyEvent Plain(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
 constexpr KeyEvent Extended(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
@@ -330,15 +350,32 @@ void KeyDecoder::Match(char byte) {
       Release();
       Emit(std::string{static_cast<char>(Escape), byte}, false);
       return;
-    case Held::Ss3:
-      if (byte >= FirstIntermediate && byte <= LastFinal) {
+    case Held::Ss3: {
+      const std::string_view modifier = std::string_view(held_).substr(csiStart_);
+      if (IsDigit(byte) && modifier.size() < MaxModifierDigits) {
         held_.push_back(byte);
-        Emit(Release(), false);
         return;
       }
-      Emit(Release(), true);  // Esc and "O", then the key that cut them off
-      Match(byte);
+      const bool whole = modifier.empty() ? byte >= FirstIntermediate && byte <= LastFinal
+                                          : byte >= FirstFinal && byte <= LastFinal;
+      if (!whole) {
+        Emit(Release(), true);  // Esc and "O", then the key that cut them off
+        Match(byte);
+        return;
+      }
+      const bool modified = !modifier.empty();
+      const std::size_t start = csiStart_;
+      const std::string sequence = Release();
+      const std::string escapes = sequence.substr(0, start - 1);
+      if (modified)  // old xterm: "ESC O 5 D" is Ctrl-Left
+        Emit(escapes + "[1;" + sequence.substr(start) + byte, false);
+      else if (byte >= RxvtFirstArrow && byte <= RxvtLastArrow)  // rxvt's Ctrl arrows
+        Emit(escapes + "[1;" + CtrlModifier + static_cast<char>(byte - RxvtFirstArrow + 'A'),
+             false);
+      else
+        Emit(sequence + byte, false);
       return;
+    }
     case Held::Csi:
       break;
   }
@@ -359,6 +396,13 @@ void KeyDecoder::Match(char byte) {
     Match(byte);  // "ESC [ [" itself was a whole sequence that means nothing
     return;
   }
+  // rxvt ends its Shift forms of the tilde keys with "$", an intermediate
+  // byte anywhere else.
+  if (byte == RxvtShift && !body.empty() && AllDigits(body)) {
+    const std::string sequence = Release();
+    Emit(sequence + ";" + ShiftModifier + "~", false);
+    return;
+  }
   if (byte >= FirstIntermediate && byte <= LastParameter) {
     if (byte <= LastIntermediate || held_.size() >= MaxSequence ||
         (body.empty() && byte >= FirstPrivateMarker))
@@ -371,7 +415,15 @@ void KeyDecoder::Match(char byte) {
   const std::size_t start = csiStart_;
   std::string sequence = Release();
   if (byte >= FirstFinal && byte <= LastFinal) {
-    if (!broken && !LacksItsCode(std::string_view(sequence).substr(start), byte))
+    const std::string_view parameters = std::string_view(sequence).substr(start);
+    if (broken || LacksItsCode(parameters, byte)) return;
+    if (parameters.empty() && byte >= RxvtFirstArrow &&
+        byte <= RxvtLastArrow)  // rxvt's Shift arrows
+      Emit(sequence + static_cast<char>(byte - RxvtFirstArrow + 'A'), false);
+    else if (!parameters.empty() && AllDigits(parameters) &&
+             (byte == RxvtCtrl || byte == RxvtCtrlShift))
+      Emit(sequence + ";" + (byte == RxvtCtrl ? CtrlModifier : CtrlShiftModifier) + "~", false);
+    else
       Emit(sequence + byte, false);
     return;
   }
