@@ -21,9 +21,10 @@ namespace rux {
 class KeyDecoder {
  public:
   struct Settings {
-    bool utf8;  // the locale's character set is UTF-8; else bytes are taken in the locale's own
-                // 8-bit set
-    int erase;  // the terminal's erase character (termios VERASE), or -1
+    // The locale's character set is UTF-8; else bytes are taken in the
+    // locale's own 8-bit set (through btowc, at the time they are decoded).
+    bool utf8;
+    int erase;          // the terminal's erase character (termios VERASE), or -1
     int escapeDelayMs;  // how long a lone Esc waits for the rest of a sequence
   };
   explicit KeyDecoder(const Settings& settings);
