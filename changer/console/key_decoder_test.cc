@@ -326,6 +326,17 @@ TEST(KeyDecoderSplit, MorePastedThanTheLibraryHoldsAtOnce) {
   EXPECT_EQ(Decode(bytes), expected);
 }
 
+// Alt-] starts what libtermkey reads as a terminal's string report, which
+// holds everything typed after it until the wait runs out or the buffer
+// fills; neither may lose a key.
+TEST(KeyDecoderSplit, AltBracketDoesNotSwallowWhatFollows) {
+  EXPECT_EQ(Decode("\x1b]ab"), (Keys{P(27), P(']'), P('a'), P('b')}));
+  Keys expected = {P(27), P(']')};
+  expected.insert(expected.end(), 300, P('x'));
+  expected.push_back(X(77));
+  EXPECT_EQ(Decode("\x1b]" + std::string(300, 'x') + "\x1b[C"), expected);
+}
+
 // ---- typed characters in a UTF-8 locale
 
 struct CharacterCase {
