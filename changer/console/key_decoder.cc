@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <string_view>
 
 #include "common/cp437.h"
 
@@ -27,6 +28,7 @@ constexpr std::uint8_t FirstC1 = 0x80;
 constexpr std::uint8_t LastC1 = 0x9F;
 constexpr long FirstPrintable = 32;
 constexpr long LastAscii = 126;
+constexpr long MaxCodepoint = 0x10FFFF;
 
 constexpr int DefaultEscapeDelayMs = 100;
 constexpr int MaxEscapeDelayMs = 10000;
@@ -37,14 +39,37 @@ constexpr int MaxEscapeDelayMs = 10000;
 // "ESC [ 1 ~" as Find).
 constexpr const char* NeutralTerm = "dumb";
 
-// The Linux console's F1 to F5, "ESC [ [ A" to "ESC [ [ E", are the one
-// common form that libtermkey's parser lacks: it ends a CSI at the second
-// "[". They are rewritten to the SS3 and tilde forms before it sees them.
-constexpr char LinuxPrefix[] = "\x1b[[";
-constexpr std::size_t LinuxPrefixSize = sizeof(LinuxPrefix) - 1;
+// Control sequences are gathered here whole before libtermkey sees them,
+// for two cases it cannot take. The Linux console's F1 to F5, "ESC [ [ A"
+// to "ESC [ [ E", which its parser ends at the second "[", are rewritten to
+// the SS3 and tilde forms. A sequence with an intermediate byte, which no
+// key sends ("ESC [ SP C"), crashes libtermkey 0.22, and one with a
+// private marker ("ESC [ ? C", a terminal's report, never a key) comes back
+// from it as a key of random type: both are dropped here.
 constexpr char FirstLinuxKey = 'A';
 constexpr std::array<const char*, 5> LinuxKeyForms = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS",
                                                       "\x1b[15~"};
+constexpr char FirstIntermediate = 0x20;
+constexpr char LastIntermediate = 0x2F;
+constexpr char FirstPrivateMarker = 0x3C;
+constexpr char LastParameter = 0x3F;
+constexpr char FirstFinal = 0x40;
+constexpr char LastFinal = 0x7E;
+// rxvt's modified keys, which libtermkey does not know, in the xterm forms
+// that it does: "ESC O a" to "ESC O d" are the Ctrl arrows, "ESC [ a" to
+// "ESC [ d" the Shift arrows, and "^", "$" and "@" end the Ctrl, Shift and
+// Ctrl-Shift forms of the tilde keys ("ESC [ 5 ^" is Ctrl-PgUp).
+constexpr char RxvtFirstArrow = 'a';
+constexpr char RxvtLastArrow = 'd';
+constexpr char RxvtCtrl = '^';
+constexpr char RxvtShift = '$';
+constexpr char RxvtCtrlShift = '@';
+constexpr char ShiftModifier = '2';
+constexpr char CtrlModifier = '5';
+constexpr char CtrlShiftModifier = '6';
+constexpr std::size_t MaxModifierDigits = 2;
+// Longer than any key's sequence; the rest of a longer one is dropped.
+constexpr std::size_t MaxSequence = 32;
 
 // The PC's scan codes of an extended key, alone and with Ctrl or Alt.
 struct PcCodes {
@@ -116,6 +141,13 @@ constexpr std::array<KeypadKey, 18> KeypadKeys = {{
     {TERMKEY_SYM_KPEQUALS, '='},
 }};
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool AllDigits(std::string_view text) {
+  for (const char c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
 constexpr KeyEvent Plain(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
 constexpr KeyEvent Extended(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
 constexpr KeyEvent Break() { return {KeyEvent::Kind::Break, 0}; }
@@ -170,8 +202,36 @@ std::optional<std::uint8_t> Character(long codepoint, bool utf8) {
   return byte;
 }
 
+// Whether a key that libtermkey returned holds values its own enums allow;
+// the checks read the fields as integers, as a wrong value in an enum would
+// already be undefined.
+bool Sane(const TermKeyKey& key) {
+  int type = 0;
+  std::memcpy(&type, &key.type, sizeof type);
+  if (type < TERMKEY_TYPE_UNKNOWN_CSI || type > TERMKEY_TYPE_OSC) return false;
+  if (type == TERMKEY_TYPE_KEYSYM) {
+    int sym = 0;
+    std::memcpy(&sym, &key.code.sym, sizeof sym);
+    return sym > TERMKEY_SYM_NONE && sym < TERMKEY_N_SYMS;
+  }
+  if (type == TERMKEY_TYPE_UNICODE)
+    return key.code.codepoint >= 0 && key.code.codepoint <= MaxCodepoint;
+  return true;
+}
+
+// Sequences that make libtermkey 0.22 read outside its tables: a "CSI u"
+// key or an xterm "CSI 27 ; mod ; code ~" key without its code.
+bool LacksItsCode(std::string_view parameters, char final) {
+  if (final == 'u') return parameters.empty() || parameters.front() == ';';
+  if (final != '~' || !parameters.starts_with("27;")) return false;
+  const std::size_t second = parameters.find(';', 3);
+  return second == std::string_view::npos || second + 1 == parameters.size() ||
+         parameters[second + 1] == ';';
+}
+
 void Take(const TermKeyKey& key, const KeyDecoder::Settings& settings,
           std::deque<KeyEvent>& ready) {
+  if (!Sane(key)) return;
   // Alt with a character or a control is Esc typed just before it.
   const bool alt = (key.modifiers & TERMKEY_KEYMOD_ALT) != 0;
   if (const auto byte = ControlByte(key)) {
@@ -267,25 +327,129 @@ void KeyDecoder::Filter(std::uint8_t byte) {
 }
 
 void KeyDecoder::Match(char byte) {
-  if (linuxMatched_ == LinuxPrefixSize) {
-    linuxMatched_ = 0;
-    const std::size_t key = static_cast<std::size_t>(byte - FirstLinuxKey);
-    if (byte >= FirstLinuxKey && key < LinuxKeyForms.size()) {
-      toLibrary_ += LinuxKeyForms[key];
+  switch (heldKind_) {
+    case Held::None:
+      if (byte == Escape)
+        Hold(Held::Esc, byte);
+      else
+        toLibrary_.push_back(byte);
+      return;
+    case Held::Esc:
+      if (byte == '[' || byte == 'O') {
+        Hold(byte == '[' ? Held::Csi : Held::Ss3, byte);
+        csiStart_ = held_.size();
+        return;
+      }
+      // Of two Escs the first may prefix a sequence as Alt; of three, the
+      // first is a key of its own.
+      if (held_.size() == 2) Emit(std::string(1, Escape), true);
+      if (byte == Escape) {
+        held_.assign(2, Escape);
+        return;
+      }
+      Release();
+      Emit(std::string{static_cast<char>(Escape), byte}, false);
+      return;
+    case Held::Ss3: {
+      const std::string_view modifier = std::string_view(held_).substr(csiStart_);
+      if (IsDigit(byte) && modifier.size() < MaxModifierDigits) {
+        held_.push_back(byte);
+        return;
+      }
+      const bool whole = modifier.empty() ? byte >= FirstIntermediate && byte <= LastFinal
+                                          : byte >= FirstFinal && byte <= LastFinal;
+      if (!whole) {
+        Emit(Release(), true);  // Esc and "O", then the key that cut them off
+        Match(byte);
+        return;
+      }
+      const bool modified = !modifier.empty();
+      const std::size_t start = csiStart_;
+      const std::string sequence = Release();
+      const std::string escapes = sequence.substr(0, start - 1);
+      if (modified)  // old xterm: "ESC O 5 D" is Ctrl-Left
+        Emit(escapes + "[1;" + sequence.substr(start) + byte, false);
+      else if (byte >= RxvtFirstArrow && byte <= RxvtLastArrow)  // rxvt's Ctrl arrows
+        Emit(escapes + "[1;" + CtrlModifier + static_cast<char>(byte - RxvtFirstArrow + 'A'),
+             false);
+      else
+        Emit(sequence + byte, false);
       return;
     }
-    toLibrary_.append(LinuxPrefix, LinuxPrefixSize);
+    case Held::Csi:
+      break;
   }
-  if (byte == LinuxPrefix[linuxMatched_]) {
-    ++linuxMatched_;
+  const std::string_view body = std::string_view(held_).substr(csiStart_);
+  if (body.empty() && byte == '[') {
+    held_.push_back(byte);
     return;
   }
-  toLibrary_.append(LinuxPrefix, linuxMatched_);
-  linuxMatched_ = 0;
-  if (byte == LinuxPrefix[0])
-    ++linuxMatched_;
-  else
-    toLibrary_.push_back(byte);
+  if (body == "[") {
+    const std::string prefix = held_.substr(0, csiStart_ - 1);
+    Release();
+    if (byte >= FirstLinuxKey &&
+        static_cast<std::size_t>(byte - FirstLinuxKey) < LinuxKeyForms.size()) {
+      std::string form = LinuxKeyForms[static_cast<std::size_t>(byte - FirstLinuxKey)];
+      Emit(prefix.substr(1) + form, false);
+      return;
+    }
+    Match(byte);  // "ESC [ [" itself was a whole sequence that means nothing
+    return;
+  }
+  // rxvt ends its Shift forms of the tilde keys with "$", an intermediate
+  // byte anywhere else.
+  if (byte == RxvtShift && !body.empty() && AllDigits(body)) {
+    const std::string sequence = Release();
+    Emit(sequence + ";" + ShiftModifier + "~", false);
+    return;
+  }
+  if (byte >= FirstIntermediate && byte <= LastParameter) {
+    if (byte <= LastIntermediate || held_.size() >= MaxSequence ||
+        (body.empty() && byte >= FirstPrivateMarker))
+      heldBroken_ = true;
+    else
+      held_.push_back(byte);
+    return;
+  }
+  const bool broken = heldBroken_;
+  const std::size_t start = csiStart_;
+  std::string sequence = Release();
+  if (byte >= FirstFinal && byte <= LastFinal) {
+    const std::string_view parameters = std::string_view(sequence).substr(start);
+    if (broken || LacksItsCode(parameters, byte)) return;
+    if (parameters.empty() && byte >= RxvtFirstArrow &&
+        byte <= RxvtLastArrow)  // rxvt's Shift arrows
+      Emit(sequence + static_cast<char>(byte - RxvtFirstArrow + 'A'), false);
+    else if (!parameters.empty() && AllDigits(parameters) &&
+             (byte == RxvtCtrl || byte == RxvtCtrlShift))
+      Emit(sequence + ";" + (byte == RxvtCtrl ? CtrlModifier : CtrlShiftModifier) + "~", false);
+    else
+      Emit(sequence + byte, false);
+    return;
+  }
+  // A control inside a sequence cuts it off and is a key of its own, so
+  // that Ctrl-C is never lost in line noise.
+  Match(byte);
+}
+
+void KeyDecoder::Hold(Held kind, char byte) {
+  heldKind_ = kind;
+  held_.push_back(byte);
+}
+
+std::string KeyDecoder::Release() {
+  std::string held = std::move(held_);
+  held_.clear();
+  heldKind_ = Held::None;
+  heldBroken_ = false;
+  return held;
+}
+
+void KeyDecoder::Emit(const std::string& bytes, bool force) {
+  toLibrary_ += bytes;
+  if (!force) return;
+  Hand();
+  Drain(true);
 }
 
 void KeyDecoder::Hand() {
@@ -316,7 +480,7 @@ std::optional<KeyEvent> KeyDecoder::Next() {
 
 bool KeyDecoder::Waiting() const {
   return ready_.empty() &&
-         (linuxMatched_ > 0 || !character_.empty() ||
+         (heldKind_ != Held::None || !character_.empty() ||
           termkey_get_buffer_remaining(termKey_) < termkey_get_buffer_size(termKey_));
 }
 
@@ -324,8 +488,9 @@ std::optional<KeyEvent> KeyDecoder::Force() {
   // A character cut short is no character; a held Esc or "ESC [" is.
   character_.clear();
   continuations_ = 0;
-  toLibrary_.append(LinuxPrefix, linuxMatched_);
-  linuxMatched_ = 0;
+  const bool broken = heldBroken_;
+  const std::string held = Release();
+  if (!broken) toLibrary_ += held;
   Hand();
   Drain(true);
   return Next();
@@ -333,7 +498,7 @@ std::optional<KeyEvent> KeyDecoder::Force() {
 
 void KeyDecoder::Drain(bool force) {
   for (;;) {
-    TermKeyKey key;
+    TermKeyKey key{};
     const TermKeyResult result =
         force ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
     if (result != TERMKEY_RES_KEY) return;

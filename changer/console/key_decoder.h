@@ -21,9 +21,10 @@ namespace rux {
 class KeyDecoder {
  public:
   struct Settings {
-    bool utf8;  // the locale's character set is UTF-8; else bytes are taken in the locale's own
-                // 8-bit set
-    int erase;  // the terminal's erase character (termios VERASE), or -1
+    // The locale's character set is UTF-8; else bytes are taken in the
+    // locale's own 8-bit set (through btowc, at the time they are decoded).
+    bool utf8;
+    int erase;          // the terminal's erase character (termios VERASE), or -1
     int escapeDelayMs;  // how long a lone Esc waits for the rest of a sequence
   };
   explicit KeyDecoder(const Settings& settings);
@@ -48,8 +49,16 @@ class KeyDecoder {
  private:
   // Passes one byte on towards libtermkey, holding what it cannot take yet.
   void Filter(std::uint8_t byte);
-  // Rewrites the Linux console's F-key form on its way.
+  // Gathers control sequences whole, rewriting or dropping the forms that
+  // libtermkey cannot take.
   void Match(char byte);
+  enum class Held : std::uint8_t { None, Esc, Csi, Ss3 };
+  void Hold(Held kind, char byte);
+  // Ends the held sequence and returns its bytes.
+  std::string Release();
+  // Queues whole units for libtermkey; `force` makes it take them at once
+  // as they stand.
+  void Emit(const std::string& bytes, bool force);
   // Pushes what has passed the filters into libtermkey.
   void Hand();
   // Moves the keys that the held bytes make into ready_; with `force`, the
@@ -59,10 +68,13 @@ class KeyDecoder {
   Settings settings_;
   TermKey* termKey_;
   std::deque<KeyEvent> ready_;
-  std::string character_;         // the bytes of a UTF-8 character so far
-  int continuations_ = 0;         // the bytes that it still lacks
-  std::size_t linuxMatched_ = 0;  // bytes of "ESC [ [" held back
-  std::string toLibrary_;         // bytes ready for libtermkey
+  std::string character_;  // the bytes of a UTF-8 character so far
+  int continuations_ = 0;  // the bytes that it still lacks
+  Held heldKind_ = Held::None;
+  std::string held_;          // the start of a control sequence, its Alt Esc included
+  std::size_t csiStart_ = 0;  // where its parameters begin
+  bool heldBroken_ = false;   // a sequence that no key sends: it is dropped
+  std::string toLibrary_;     // bytes ready for libtermkey
 };
 
 // The bare-Esc wait: ESCDELAY when it is a decimal from 0 to 10000, else

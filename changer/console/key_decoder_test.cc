@@ -134,6 +134,17 @@ const SequenceCase SequenceCases[] = {
     {"CtrlF5", "\x1b[15;5~", {X(98)}},
     {"AltF12", "\x1b[24;3~", {X(140)}},
     {"CtrlPageUp", "\x1b[5;5~", {X(132)}},
+    {"OldXtermCtrlLeft", "\x1bO5D", {X(115)}},
+    {"OldXtermShiftF1", "\x1bO2P", {X(59)}},
+    {"RxvtCtrlUp", "\x1bOa", {X(141)}},
+    {"RxvtCtrlLeft", "\x1bOd", {X(115)}},
+    {"RxvtCtrlRight", "\x1bOc", {X(116)}},
+    {"RxvtShiftDown", "\x1b[b", {X(80)}},
+    {"RxvtCtrlPageUp", "\x1b[5^", {X(132)}},
+    {"RxvtCtrlF1", "\x1b[11^", {X(94)}},
+    {"RxvtShiftPageDown", "\x1b[6$a", {X(81), P('a')}},
+    {"RxvtCtrlShiftHome", "\x1b[7@", {X(119)}},
+    {"RxvtAltCtrlLeft", "\x1b\x1bOd", {X(155)}},
     {"ShiftTabIsTab", "\x1b[Z", {P(9)}},
     // keypad in application mode
     {"KeypadEnter", "\x1bOM", {P(13)}},
@@ -160,10 +171,21 @@ const SequenceCase SequenceCases[] = {
     // complete sequences that mean nothing are swallowed whole
     {"UnknownTilde", "\x1b[99~a", {P('a')}},
     {"DeviceAttributes", "\x1b[?1;2ca", {P('a')}},
+    {"CsiUWithoutItsCode", "\x1b[;5u\x1b[u\x1b[27;5~\x1b[27;5;~a", {P('a')}},
+    {"CsiUWithItsCode", "\x1b[97;5u", {P(1)}},
+    {"PrivateMarkers", "\x1b[?C\x1b[>A\x1b[=1~\x1b[<0;1;1Ma", {P('a')}},
     {"EraseDisplay", "\x1b[2Ja", {P('a')}},
     {"KeypadBegin", "\x1b[Ea", {P('a')}},
     {"F13", "\x1b[25~a", {P('a')}},
     {"FocusIn", "\x1b[Ia", {P('a')}},
+    {"IntermediateByte", "\x1b[ Ca", {P('a')}},
+    {"IntermediateCutByEsc",
+     "\x1b[*\x1b"
+     "Ca",
+     {P(27), P('C'), P('a')}},
+    {"CtrlCCutsASequence", "\x1b[1;\x03", {Brk}},
+    {"Overlong", "\x1b[" + std::string(40, '1') + "~a", {P('a')}},
+    {"LinuxPrefixWithoutAKey", "\x1b[[Z", {P('Z')}},
     {"Series", "\x1b[A\x1b[99~\x1bOP\r", {X(72), X(59), P(13)}},
 };
 
@@ -302,6 +324,17 @@ TEST(KeyDecoderSplit, MorePastedThanTheLibraryHoldsAtOnce) {
     expected.push_back(X(77));
   }
   EXPECT_EQ(Decode(bytes), expected);
+}
+
+// Alt-] starts what libtermkey reads as a terminal's string report, which
+// holds everything typed after it until the wait runs out or the buffer
+// fills; neither may lose a key.
+TEST(KeyDecoderSplit, AltBracketDoesNotSwallowWhatFollows) {
+  EXPECT_EQ(Decode("\x1b]ab"), (Keys{P(27), P(']'), P('a'), P('b')}));
+  Keys expected = {P(27), P(']')};
+  expected.insert(expected.end(), 300, P('x'));
+  expected.push_back(X(77));
+  EXPECT_EQ(Decode("\x1b]" + std::string(300, 'x') + "\x1b[C"), expected);
 }
 
 // ---- typed characters in a UTF-8 locale
