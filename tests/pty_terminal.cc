@@ -239,6 +239,12 @@ void PtyTerminal::Resize(int columns, int rows) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
+termios PtyTerminal::Modes() const {
+  termios modes = {};
+  tcgetattr(master_, &modes);
+  return modes;
+}
+
 void PtyTerminal::Signal(int signal) {
   if (!exited_) kill(child_, signal);
 }
