@@ -97,7 +97,14 @@ PtyTerminal::PtyTerminal(const Options& options) : columns_(options.columns), ro
   winsize size = {};
   size.ws_col = static_cast<unsigned short>(columns_);
   size.ws_row = static_cast<unsigned short>(rows_);
-  child_ = forkpty(&master_, nullptr, nullptr, &size);
+  // The modes the terminal starts in, known before the program can change them.
+  int probeMaster = -1, probeSlave = -1;
+  if (openpty(&probeMaster, &probeSlave, nullptr, nullptr, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  tcgetattr(probeSlave, &modesBefore_);
+  close(probeSlave);
+  close(probeMaster);
+  child_ = forkpty(&master_, nullptr, &modesBefore_, &size);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
   if (child_ == 0) {
     if (chdir(options.directory.c_str()) != 0) _exit(127);
@@ -105,7 +112,6 @@ PtyTerminal::PtyTerminal(const Options& options) : columns_(options.columns), ro
     _exit(127);
   }
   fcntl(master_, F_SETFD, FD_CLOEXEC);
-  tcgetattr(master_, &modesBefore_);
 
   vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
