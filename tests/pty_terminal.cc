@@ -101,7 +101,14 @@ PtyTerminal::PtyTerminal(const Options& options, const std::vector<std::string>&
   winsize size = {};
   size.ws_col = static_cast<unsigned short>(columns_);
   size.ws_row = static_cast<unsigned short>(rows_);
-  child_ = forkpty(&master_, nullptr, nullptr, &size);
+  // The modes the terminal starts in, known before the program can change them.
+  int probeMaster = -1, probeSlave = -1;
+  if (openpty(&probeMaster, &probeSlave, nullptr, nullptr, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  tcgetattr(probeSlave, &modesBefore_);
+  close(probeSlave);
+  close(probeMaster);
+  child_ = forkpty(&master_, nullptr, &modesBefore_, &size);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
   if (child_ == 0) {
     if (chdir(options.directory.c_str()) != 0) _exit(127);
@@ -109,7 +116,6 @@ PtyTerminal::PtyTerminal(const Options& options, const std::vector<std::string>&
     _exit(127);
   }
   fcntl(master_, F_SETFD, FD_CLOEXEC);
-  tcgetattr(master_, &modesBefore_);
 
   vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
@@ -241,6 +247,12 @@ void PtyTerminal::Resize(int columns, int rows) {
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+termios PtyTerminal::Modes() const {
+  termios modes = {};
+  tcgetattr(master_, &modes);
+  return modes;
 }
 
 void PtyTerminal::Signal(int signal) {

@@ -116,6 +116,8 @@ class PtyTerminal {
   // WaitExit) and as they were before it started.
   const termios& ModesAfterExit() const { return modesAfter_; }
   const termios& ModesBefore() const { return modesBefore_; }
+  // The pseudo-terminal's modes now.
+  termios Modes() const;
 
   // Every byte the program wrote to the terminal.
   const std::string& Log() const { return log_; }

@@ -454,6 +454,36 @@ TEST_F(RuxtintTest, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal
   }
 }
 
+TEST_F(RuxtintTest, StopSignalGivesTheTerminalBackAndTheScreenReturns) {
+  auto t = Start();
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 5, LocationPrompt); }));
+  t->Type("bb");
+  ASSERT_TRUE(t->WaitForText(5, 22, "bb"));
+  const std::size_t before = t->Log().size();
+  auto since = [&] { return t->Log().substr(before); };
+  // Started alone in its session, the program is not really stopped (the
+  // system drops the stop of an orphaned group), but the terminal must go
+  // back to the shell and return all the same. SIGCONT only once the stop
+  // was taken: it would cancel a stop still pending.
+  t->Signal(SIGTSTP);
+  ASSERT_TRUE(t->WaitFor([&] { return since().find("\x1b[?1049l") != std::string::npos; }));
+  t->Signal(SIGCONT);
+  ASSERT_TRUE(t->WaitFor([&] {
+    const std::string log = since();
+    return log.find("\x1b[?1049h", log.find("\x1b[?1049l")) != std::string::npos &&
+           PromptOnly(*t, 5, LocationPrompt + std::string("bb"));
+  })) << t->Row(5)
+      << ::testing::PrintToString(since());
+  EXPECT_TRUE(t->AltScreen());
+  EXPECT_EQ(t->Row(2).substr(0, 22), Title);
+  EXPECT_FALSE(t->Modes().c_lflag & ICANON) << "raw mode again";
+  t->Type("s\r");
+  ASSERT_TRUE(t->WaitFor([&] { return PromptOnly(*t, 6, ExternalPrompt); })) << t->Row(6);
+  EXPECT_EQ(t->Row(5), Padded("Location of Pcbtext: bbs"));
+  t->CtrlC();
+  EXPECT_EQ(t->WaitExit(), BreakExit);
+}
+
 TEST_F(RuxtintTest, TerminalSmallerThan80By24IsRefusedBeforeAnythingIsDrawn) {
   struct Case {
     int columns, rows;
@@ -698,7 +728,8 @@ TEST_F(RuxtintTest, SignalsFromOutsideDuringTheCompileRemoveTheTemporary) {
         count += entry.path().filename().string().starts_with("pcbtext.rux-");
       return count;
     };
-    EXPECT_EQ(temporaries(), 1) << "the compile writes into a temporary";
+    ASSERT_TRUE(t->WaitFor([&] { return temporaries() == 1; }))
+        << "the compile writes into a temporary";
     // The signal is acted on at the next console call: the next tick, once
     // the template reads on.
     t->Signal(c.signal);

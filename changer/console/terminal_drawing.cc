@@ -63,7 +63,10 @@ void Append(std::string& out, const char* capability) { AppendCapability(out, ca
 }  // namespace
 
 TerminalDrawing::TerminalDrawing(int descriptor, bool utf8, bool colours)
-    : descriptor_(descriptor), utf8_(utf8), colours_(colours) {}
+    : descriptor_(descriptor),
+      utf8_(utf8),
+      colours_(colours),
+      eraseKeepsColour_(tigetflag("bce") > 0) {}
 
 bool TerminalDrawing::Fits() const {
   return !haveGrid_ || TerminalHolds(last_.columns, last_.rows);
@@ -89,7 +92,6 @@ void TerminalDrawing::Present(const ScreenGrid& grid) {
     shown_.assign(grid.cells.size(), std::nullopt);
     if (Clear(blank.attribute)) std::fill(shown_.begin(), shown_.end(), blank);
   }
-  const bool eraseKeepsColour = tigetflag("bce") > 0;
   const char* eraseToEnd = Defined(clr_eol);
   for (int row = 1; row <= grid.rows; ++row) {
     const std::size_t rowStart = static_cast<std::size_t>(row - 1) * grid.columns;
@@ -106,7 +108,7 @@ void TerminalDrawing::Present(const ScreenGrid& grid) {
       const std::size_t index = rowStart + static_cast<std::size_t>(column - 1);
       const Cell& cell = grid.cells[index];
       if (shown_[index] == cell) continue;
-      if (column >= blankFrom && eraseKeepsColour && eraseToEnd != nullptr &&
+      if (column >= blankFrom && eraseKeepsColour_ && eraseToEnd != nullptr &&
           grid.columns - column >= ShortGap) {
         MoveTo(column, row);
         SetPen(cell.attribute, false);
@@ -173,8 +175,7 @@ void TerminalDrawing::ShowNotice() {
 // Clears the whole screen, in `attribute` where the terminal erases in the
 // current colour; false when it erases in its default colour instead.
 bool TerminalDrawing::Clear(std::uint8_t attribute) {
-  const bool keepsColour = tigetflag("bce") > 0;
-  if (keepsColour) {
+  if (eraseKeepsColour_) {
     SetPen(attribute, false);
   } else {
     Append(out_, Defined(exit_attribute_mode));
@@ -182,7 +183,7 @@ bool TerminalDrawing::Clear(std::uint8_t attribute) {
   }
   Append(out_, Defined(clear_screen));
   atColumn_ = atRow_ = 1;
-  return keepsColour;
+  return eraseKeepsColour_;
 }
 
 void TerminalDrawing::MoveTo(int column, int row) {

@@ -47,6 +47,7 @@ class TerminalDrawing {
   int descriptor_;
   bool utf8_;
   bool colours_;
+  bool eraseKeepsColour_;  // terminfo bce: an erase paints in the current background
   ScreenGrid last_;
   bool haveGrid_ = false;
   std::vector<std::optional<Cell>> shown_;  // what the terminal shows; unknown after a repaint
