@@ -427,7 +427,7 @@ TEST_F(RuxviewTest, ClosedOutputEndsQuietly) {
     run.binary = RUXVIEW_BINARY;
     run.arguments = {form, "PCBTEXT"};
     run.directory = dir_.path();
-    run.closeOutputAfter = 1;
+    run.closeOutput = {{1, {}}};
     const RunResult r = RunProgram(run);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 0);
