@@ -42,8 +42,11 @@ std::string SgrFor(TextAttribute attribute) {
   std::string sgr = "\x1b[0;";
   if (attribute & BrightBit) sgr += "1;";
   if (Blinks(attribute)) sgr += "5;";
-  sgr += "3" + std::to_string(AnsiColour[Foreground(attribute) & 7]) + ";4" +
-         std::to_string(AnsiColour[Background(attribute)]) + "m";
+  sgr += '3';
+  sgr += std::to_string(AnsiColour[Foreground(attribute) & 7]);
+  sgr += ";4";
+  sgr += std::to_string(AnsiColour[Background(attribute)]);
+  sgr += 'm';
   return sgr;
 }
 

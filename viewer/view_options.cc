@@ -39,7 +39,12 @@ std::optional<std::size_t> ReadRecordNumber(std::string_view digits) {
   return number;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace
 
