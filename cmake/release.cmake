@@ -62,9 +62,10 @@ foreach(program IN LISTS RUX_PROGRAMS)
     "for the terms.\n")
   rux_write_if_changed(${RUX_GENERATED_DIR}/man/${program}.1 "${page}")
   add_custom_command(OUTPUT ${RUX_GENERATED_DIR}/man/${program}.1.gz
-    COMMAND ${RUX_GZIP} -9n -c ${RUX_GENERATED_DIR}/man/${program}.1 > ${RUX_GENERATED_DIR}/man/${program}.1.gz
+    COMMAND ${RUX_GZIP} -9nkf ${RUX_GENERATED_DIR}/man/${program}.1
     DEPENDS ${RUX_GENERATED_DIR}/man/${program}.1
-    COMMENT "Compressing the man page of ${program}")
+    COMMENT "Compressing the man page of ${program}"
+    VERBATIM)
   list(APPEND RUX_MAN_PAGES ${RUX_GENERATED_DIR}/man/${program}.1.gz)
 endforeach()
 
@@ -73,7 +74,7 @@ endforeach()
 add_custom_command(OUTPUT ${RUX_GENERATED_DIR}/changelog.gz
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/debian-changelog ${PROJECT_SOURCE_DIR}/CHANGELOG.md
     "${RUX_PACKAGE_MAINTAINER}" ${RUX_GENERATED_DIR}/changelog
-  COMMAND ${RUX_GZIP} -9n -c ${RUX_GENERATED_DIR}/changelog > ${RUX_GENERATED_DIR}/changelog.gz
+  COMMAND ${RUX_GZIP} -9nkf ${RUX_GENERATED_DIR}/changelog
   DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/scripts/debian-changelog
   COMMENT "Writing the package's changelog"
   VERBATIM)
