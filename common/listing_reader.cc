@@ -31,9 +31,15 @@ std::size_t FindStop(std::string_view window) {
 // raw line is looked at, so ASCII is passed over a word at a time.
 std::size_t NextHighByte(std::string_view text, std::size_t at) {
   constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-  for (std::uint64_t word; at + sizeof word <= text.size(); at += sizeof word) {
+  std::uint64_t word;
+  for (; at + sizeof word <= text.size(); at += sizeof word) {
     std::memcpy(&word, text.data() + at, sizeof word);
     if (word & HighBits) break;
+  }
+  // The last few bytes as one word that overlaps the ones already seen.
+  if (at < text.size() && text.size() >= sizeof word && at + sizeof word > text.size()) {
+    std::memcpy(&word, text.data() + text.size() - sizeof word, sizeof word);
+    if ((word & HighBits) == 0) return text.size();
   }
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   return at;
@@ -106,10 +112,12 @@ ListingReader::ListingReader(ByteSource& source, bool forceUtf8)
 FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
   problem_.reset();
   ++lineNumber_;
-  if (encoding_ == ListingEncoding::Utf8) return ReadUtf8(cap);
-  FixedText<TextCapacity> line =
-      lines_ == LineEnds::CrRules ? ReadLineCapped(*source_, cap) : ReadRaw(cap);
-  if (!firstUtf8Line_ && HoldsUtf8(line, line.size() == cap)) firstUtf8Line_ = lineNumber_;
+  // One text, returned in place: a line is read every time a record is.
+  FixedText<TextCapacity> line = encoding_ == ListingEncoding::Utf8 ? ReadUtf8(cap)
+                                 : lines_ == LineEnds::CrRules      ? ReadLineCapped(*source_, cap)
+                                                                    : ReadRaw(cap);
+  if (encoding_ == ListingEncoding::Raw && !firstUtf8Line_ && HoldsUtf8(line, line.size() == cap))
+    firstUtf8Line_ = lineNumber_;
   return line;
 }
 
