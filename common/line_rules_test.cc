@@ -8,28 +8,10 @@
 #include <vector>
 
 #include "common/record_format.h"
+#include "common/string_source.h"
 
 namespace rux {
 namespace {
-
-// The bytes of a string as a source, to run the rules without files. The
-// window shows at most `loadSize` bytes up to the next load boundary, as a
-// file's buffer does, so that runs split anywhere are read the same.
-class StringSource : public ByteSource {
- public:
-  StringSource(std::string bytes, std::size_t loadSize)
-      : bytes_(std::move(bytes)), loadSize_(loadSize) {}
-
- private:
-  void Load() override {
-    const std::size_t start = loaded_;
-    loaded_ = std::min(start + loadSize_, bytes_.size());
-    SetWindow(bytes_.data() + start, bytes_.data() + loaded_);
-  }
-  std::string bytes_;
-  std::size_t loadSize_;
-  std::size_t loaded_ = 0;
-};
 
 // Load sizes that put boundaries between every pair of bytes, inside CR LF,
 // and nowhere in short inputs.

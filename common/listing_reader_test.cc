@@ -9,27 +9,10 @@
 
 #include "common/line_rules.h"
 #include "common/record_format.h"
+#include "common/string_source.h"
 
 namespace rux {
 namespace {
-
-// The bytes of a string as a source whose window ends at every multiple of
-// `loadSize`, as a file's buffer loads do.
-class StringSource : public ByteSource {
- public:
-  StringSource(std::string bytes, std::size_t loadSize)
-      : bytes_(std::move(bytes)), loadSize_(loadSize) {}
-
- private:
-  void Load() override {
-    const std::size_t start = loaded_;
-    loaded_ = std::min(start + loadSize_, bytes_.size());
-    SetWindow(bytes_.data() + start, bytes_.data() + loaded_);
-  }
-  std::string bytes_;
-  std::size_t loadSize_;
-  std::size_t loaded_ = 0;
-};
 
 // Boundaries inside the byte order mark, inside CR LF, inside multi-byte
 // characters, and nowhere.

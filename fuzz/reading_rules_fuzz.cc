@@ -17,6 +17,7 @@
 
 #include "common/byte_source.h"
 #include "common/line_rules.h"
+#include "common/string_source.h"
 #include "common/text_file.h"
 #include "fuzz/fuzz_scratch.h"
 
@@ -65,29 +66,6 @@ class ModelReader {
 
   const std::vector<unsigned char>& bytes_;
   std::size_t at_ = 0;
-};
-
-// Shows the bytes through windows of `window` bytes at most, so that the
-// rules meet run boundaries at every place a fuzzed size puts them.
-class MemorySource : public rux::ByteSource {
- public:
-  MemorySource(const std::vector<unsigned char>& bytes, std::size_t window)
-      : bytes_(bytes), window_(window) {}
-  // What has been consumed: the loads so far less what the window still shows.
-  std::size_t Position() const {
-    return WindowStart() == nullptr ? 0 : static_cast<std::size_t>(WindowStart() - Base());
-  }
-
- private:
-  const char* Base() const { return reinterpret_cast<const char*>(bytes_.data()); }
-  void Load() override {
-    const std::size_t start = loaded_;
-    loaded_ = std::min(start + window_, bytes_.size());
-    SetWindow(Base() + start, Base() + loaded_);
-  }
-  const std::vector<unsigned char>& bytes_;
-  std::size_t window_;
-  std::size_t loaded_ = 0;
 };
 
 struct Operation {
@@ -152,7 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<unsigned char> bytes(data + 1 + 2 * count, data + size);
 
   ModelReader model(bytes);
-  MemorySource memory(bytes, window);
+  // The bytes through windows of `window` bytes at most, so that the rules
+  // meet load boundaries at every place a fuzzed size puts them.
+  rux::StringSource memory(std::string(bytes.begin(), bytes.end()), window);
   WriteSource(bytes);
   rux::SourceFile file;
   file.OpenHost(SourcePath());

@@ -25,44 +25,11 @@
 #include "compiler/compile_listing.h"
 #include "compiler/ruxc_texts.h"
 #include "decompiler/decompile_records.h"
-#include "fuzz/fuzz_scratch.h"
+#include "fuzz/converter_run.h"
 
 namespace {
 
-constexpr char SourceName[] = "RECORDS";
-constexpr char ListingName[] = "PCBTEXT.TXT";
-constexpr char RecordFileName[] = "PCBTEXT";
-constexpr char OutputName[] = "stdout";
-constexpr std::size_t ListingLines = rux::HeaderLines + rux::RecordCount;
-const std::string CrLf = "\r\n";
-
-void Check(bool holds) {
-  if (!holds) abort();
-}
-
-std::string Slurp(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Standard output goes to a file that each step empties first.
-void ResetOutput() {
-  Check(ftruncate(STDOUT_FILENO, 0) == 0);
-  Check(lseek(STDOUT_FILENO, 0, SEEK_SET) == 0);
-}
-
-std::string TakeOutput() {
-  rux::FlushOut();
-  return Slurp(OutputName);
-}
-
-rux::FoundSource Found(const std::string& name) {
-  return {name, rux::fuzz::ScratchDirectory() + "/" + name};
-}
-
-std::string ProgressLines() {
-  return std::string(rux::PassOneMessage) + CrLf + CrLf + std::string(rux::PassTwoLine) + CrLf;
-}
+using namespace rux::fuzz;
 
 // Whether ruxc takes a listing line as a sign of UTF-8: well-formed with a
 // multi-byte character, where only a character cut off at the cap of

@@ -22,6 +22,7 @@
 #include "common/cp437.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
+#include "common/string_source.h"
 
 namespace {
 
@@ -195,26 +196,6 @@ class Model {
   std::optional<std::size_t> firstUtf8_;
 };
 
-class MemorySource : public rux::ByteSource {
- public:
-  MemorySource(const std::vector<unsigned char>& bytes, std::size_t window)
-      : bytes_(bytes), window_(window) {}
-  std::size_t Position() const {
-    return WindowStart() == nullptr ? 0 : static_cast<std::size_t>(WindowStart() - Base());
-  }
-
- private:
-  const char* Base() const { return reinterpret_cast<const char*>(bytes_.data()); }
-  void Load() override {
-    const std::size_t start = loaded_;
-    loaded_ = std::min(start + window_, bytes_.size());
-    SetWindow(Base() + start, Base() + loaded_);
-  }
-  const std::vector<unsigned char>& bytes_;
-  std::size_t window_;
-  std::size_t loaded_ = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -227,7 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<unsigned char> bytes(data + 2 + count, data + size);
 
   Model model(bytes, forceUtf8);
-  MemorySource memory(bytes, window);
+  // The bytes through windows of `window` bytes at most, so that the rules
+  // meet load boundaries at every place a fuzzed size puts them.
+  rux::StringSource memory(std::string(bytes.begin(), bytes.end()), window);
   {
     rux::ListingReader reader(memory, forceUtf8);
     Check((reader.Encoding() == rux::ListingEncoding::Utf8) == model.utf8());
