@@ -4,6 +4,7 @@
 // in-process on files in the scratch directory, with standard output going to
 // a file that each step empties first.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
+#include "common/listing_kind.h"
 #include "common/record_format.h"
 #include "fuzz/fuzz_scratch.h"
 
@@ -47,6 +49,25 @@ inline std::string TakeOutput() {
 
 inline FoundSource Found(const std::string& name) {
   return {name, ScratchDirectory() + "/" + name};
+}
+
+// For LLVMFuzzerInitialize: work in the scratch directory, with standard
+// output on the file that TakeOutput reads.
+inline void StartInScratchDirectory() {
+  Check(chdir(ScratchDirectory().c_str()) == 0);
+  int out = open(OutputName, O_RDWR | O_CREAT | O_TRUNC, 0600);
+  Check(out >= 0 && dup2(out, STDOUT_FILENO) == STDOUT_FILENO);
+  close(out);
+}
+
+// Writes the fuzzed bytes as the record file to convert. False for bytes
+// that look like a listing: ruxd refuses such a source, which ends the program.
+inline bool WriteRecordSource(const std::string& source) {
+  if (LooksLikeListing(source.substr(0, ListingProbeSize))) return false;
+  std::ofstream out(SourceName, std::ios::binary | std::ios::trunc);
+  out << source;
+  Check(out.good());
+  return true;
 }
 
 inline std::string ProgressLines() {

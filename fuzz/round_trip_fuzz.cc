@@ -59,22 +59,13 @@ bool ReadsAsUtf8(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Check(chdir(rux::fuzz::ScratchDirectory().c_str()) == 0);
-  int out = open(OutputName, O_RDWR | O_CREAT | O_TRUNC, 0600);
-  Check(out >= 0 && dup2(out, STDOUT_FILENO) == STDOUT_FILENO);
-  close(out);
+  StartInScratchDirectory();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
-  // A listing is refused as a source, which ends the program.
-  if (rux::LooksLikeListing(source.substr(0, rux::ListingProbeSize))) return 0;
-  {
-    std::ofstream out(SourceName, std::ios::binary | std::ios::trunc);
-    out << source;
-    Check(out.good());
-  }
+  if (!WriteRecordSource(source)) return 0;
 
   // What each record must become: its frame's text up to the first CR or
   // Ctrl-Z, and a warning for the records that such a byte cut short.

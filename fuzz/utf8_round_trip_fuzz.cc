@@ -44,22 +44,13 @@ std::size_t Characters(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Check(chdir(rux::fuzz::ScratchDirectory().c_str()) == 0);
-  int out = open(OutputName, O_RDWR | O_CREAT | O_TRUNC, 0600);
-  Check(out >= 0 && dup2(out, STDOUT_FILENO) == STDOUT_FILENO);
-  close(out);
+  StartInScratchDirectory();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
-  // A listing is refused as a source, which ends the program.
-  if (rux::LooksLikeListing(source.substr(0, rux::ListingProbeSize))) return 0;
-  {
-    std::ofstream out(SourceName, std::ios::binary | std::ios::trunc);
-    out << source;
-    Check(out.good());
-  }
+  if (!WriteRecordSource(source)) return 0;
 
   // Each record's text is its whole frame after the attribute, as far as
   // the source goes.
