@@ -134,6 +134,20 @@ void SourceFile::Load() {
   atEnd_ = got == 0;
 }
 
+std::uint64_t SourceFile::SkipRest() {
+  std::uint64_t skipped = Window().size();
+  Consume(skipped);
+  if (const std::optional<std::uint64_t> after = HostBytesAfterOffset(fd_)) {
+    atEnd_ = true;
+    return skipped + *after;
+  }
+  for (std::string_view window = Window(); !window.empty(); window = Window()) {
+    skipped += window.size();
+    Consume(window.size());
+  }
+  return skipped;
+}
+
 std::string_view SourceFile::Lookahead(std::size_t count) {
   count = std::min(count, FileBufferSize);
   const std::string_view window = Window();

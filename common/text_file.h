@@ -41,6 +41,9 @@ class SourceFile : public ByteSource {
   [[noreturn]] void StopWithOpenError(int error) const;
   // Closes the source; stops on failure.
   void Close();
+  // Consumes the rest of the source and returns how many bytes that was: a
+  // regular file's size tells it without reading them all.
+  std::uint64_t SkipRest();
 
   // The next `count` bytes (at most FileBufferSize) without consuming them:
   // fewer only at the physical end. Stops on a read error.

@@ -35,15 +35,6 @@ void WriteListingHeader(DestinationFile& listing) {
 
 }  // namespace
 
-std::uint64_t CountBytesLeft(ByteSource& source) {
-  std::uint64_t bytes = 0;
-  for (std::string_view window = source.Window(); !window.empty(); window = source.Window()) {
-    bytes += window.size();
-    source.Consume(window.size());
-  }
-  return bytes;
-}
-
 std::string BytesLeftWarningLine(std::uint64_t bytes) {
   return "Warning: " + std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") +
          " after record " + std::to_string(RecordCount) + " not read";
@@ -119,7 +110,7 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
       if (text.cutBy) cuts.push_back({record, text.text.size() + 1, *text.cutBy});
     }
   }
-  const std::uint64_t bytesLeft = CountBytesLeft(records);
+  const std::uint64_t bytesLeft = records.SkipRest();
   WriteOutLine("");
   WriteOutLine("");
   WriteOutLine(PassTwoLine);

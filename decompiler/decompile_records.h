@@ -40,9 +40,6 @@ Utf8Line Utf8ListingLine(std::string_view text);
 // `column` (from 1) by `byte`.
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte);
 
-// Reads the rest of the source and counts its bytes.
-std::uint64_t CountBytesLeft(ByteSource& source);
-
 // The console line for `bytes` bytes after the last record.
 std::string BytesLeftWarningLine(std::uint64_t bytes);
 

@@ -232,6 +232,14 @@ int ReadHost(int fd, unsigned char* buffer, std::size_t size, std::size_t& got) 
   return 0;
 }
 
+std::optional<std::uint64_t> HostBytesAfterOffset(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return std::nullopt;
+  return st.st_size > at ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+}
+
 int CloseHost(int fd) {
   // After EINTR the descriptor is gone on this host; retrying could close
   // someone else's.

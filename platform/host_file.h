@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -30,6 +31,10 @@ int OpenHostSource(const std::string& hostPath, int& fd);
 // Reads up to `size` bytes, retrying on EINTR. Returns 0 and sets `got`
 // (0 at the physical end), or the DOS error number.
 int ReadHost(int fd, unsigned char* buffer, std::size_t size, std::size_t& got);
+
+// How many bytes of a regular file lie after the current offset of `fd`;
+// nothing for a pipe, a device or when it cannot be told.
+std::optional<std::uint64_t> HostBytesAfterOffset(int fd);
 
 // Closes a source. Returns 0 or the DOS error number.
 int CloseHost(int fd);
