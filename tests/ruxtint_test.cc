@@ -696,7 +696,10 @@ TEST_F(RuxtintTest, SignalsFromOutsideDuringTheCompileRemoveTheTemporary) {
         count += entry.path().filename().string().starts_with("pcbtext.rux-");
       return count;
     };
-    EXPECT_EQ(temporaries(), 1) << "the compile writes into a temporary";
+    // The heading is on the screen just before the temporary is made: wait
+    // for it rather than look once, which loses the race on a busy machine.
+    ASSERT_TRUE(t->WaitFor([&] { return temporaries() == 1; }))
+        << "the compile writes into a temporary";
     // The signal is acted on at the next console call: the next tick, once
     // the template reads on.
     t->Signal(c.signal);
