@@ -411,6 +411,7 @@ TEST_F(RuxviewTest, OtherFailuresGiveTheRunTimeErrorReport) {
   const RunResult r = Run({"DIR"});
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_EQ(r.output, "Runtime error 005 at 0001:0000.\r\n");
+  EXPECT_EQ(r.errors, "ruxview: DIR (" + (dir_ / "DIR") + "): a directory, not a file\n");
 }
 
 // Ctrl-C in the middle of the rows puts the terminal's colours back first.
