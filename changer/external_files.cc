@@ -31,8 +31,6 @@ constexpr int TotalLastColumn = 47;
 
 // Exit code of a run refused before any external file was touched.
 constexpr int RefusedExit = 1;
-// A display file whose name does not fit is never written under a cut name.
-constexpr int PathNotFound = 3;
 
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
@@ -95,14 +93,14 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
     console.Flush();  // the counter shows each file as it is made
     const std::string number = std::to_string(index);
     const std::string templateName = std::string(texts::ExternalTemplatePrefix) + number;
-    int error = 0;
-    const ProbeOutcome probe = ProbeOpen(templateName, error);
-    if (probe == ProbeOutcome::Missing) continue;
     // A template that is there but cannot be read is a failure, never a skip.
-    if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
+    if (!ProbeOrStop(templateName)) continue;
     const std::string displayName =
         state.externalPath + std::string(texts::ExternalFilePrefix) + number;
-    if (displayName.size() > DosNameLimit) StopWithRunError(PathNotFound, FileOp::Create, 0);
+    // A display file whose name does not fit is never written under a cut
+    // name: error 3, as for a missing directory.
+    if (displayName.size() > DosNameLimit)
+      StopOnUnmappedName(MapDosName(displayName), FileOp::Create);
     WriteExternalFile(state, templateName, displayName);
     ++state.externalWritten;
   }

@@ -83,22 +83,15 @@ std::optional<ScriptAnswers> ReadScriptAnswers(const rux::CommandLine& line) {
 
 // The template is looked for before anything is drawn or made.
 void CheckTemplate() {
-  int error = 0;
-  switch (rux::ProbeOpen(rux::texts::TemplateName, error)) {
-    case rux::ProbeOutcome::Opened:
-      return;
-    case rux::ProbeOutcome::Missing: {
-      const std::optional<std::string> host = rux::ResolveDosName(rux::texts::TemplateName);
-      std::error_code ignored;
-      const std::string hostPath =
-          std::filesystem::absolute(host ? *host : std::string(rux::texts::TemplateName), ignored)
-              .lexically_normal()
-              .string();
-      rux::DiagnoseName(rux::texts::TemplateName, hostPath, rux::texts::NoTemplateReason);
-      std::_Exit(NoTemplateExit);
-    }
-    case rux::ProbeOutcome::Failed:
-      rux::StopWithRunError(error, rux::FileOp::Open, 0);
+  if (!rux::ProbeOrStop(rux::texts::TemplateName)) {
+    const std::optional<std::string> host = rux::ResolveDosName(rux::texts::TemplateName);
+    std::error_code ignored;
+    const std::string hostPath =
+        std::filesystem::absolute(host ? *host : std::string(rux::texts::TemplateName), ignored)
+            .lexically_normal()
+            .string();
+    rux::DiagnoseName(rux::texts::TemplateName, hostPath, rux::texts::NoTemplateReason);
+    std::_Exit(NoTemplateExit);
   }
 }
 

@@ -62,10 +62,7 @@ void DrawEmptyBar(Console& console) {
 }  // namespace
 
 bool CompileTemplate(Console& console, ChangerState& state) {
-  int error = 0;
-  const ProbeOutcome probe = ProbeOpen(texts::TemplateName, error);
-  if (probe == ProbeOutcome::Missing) return false;
-  if (probe == ProbeOutcome::Failed) StopWithRunError(error, FileOp::Open, 0);
+  if (!ProbeOrStop(texts::TemplateName)) return false;
 
   ClearWorkArea(console);
   DrawEmptyBar(console);

@@ -263,6 +263,8 @@ TEST(RuxtintScriptTest, TemplateThatCannotBeReadStopsBeforeAnythingIsMade) {
   const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
   EXPECT_EQ(run.exitCode, AccessDenied);
   EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
+  EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + fs::canonical(dir.path()).string() +
+                            "/pcbtext.txt): a directory, not a file\n");
   EXPECT_EQ(Tree(dir.path()), before);
 }
 
@@ -286,6 +288,11 @@ TEST_P(ExternalNamesThatDoNotFit, StopWithError3AndNoCutName) {
   EXPECT_EQ(run.exitCode, test.exitCode) << run.errors;
   if (test.exitCode == PathNotFound) {
     EXPECT_EQ(run.output, "Runtime error 003 at 0002:0000.\r\n");
+    const std::string name = external + "\\pcbtext." + std::to_string(test.written + 1);
+    EXPECT_TRUE(run.errors.ends_with("\nruxtint: " + name + " (" + dir.path() + "/" + external +
+                                     "/pcbtext." + std::to_string(test.written + 1) +
+                                     "): name longer than 79 characters\n"))
+        << run.errors;
   }
   EXPECT_EQ(ReadFileBytes(dir / "pcbtext").size(), RecordFileSize);
   // The directory is made whole, and holds the files whose names fit.
@@ -358,6 +365,11 @@ TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
     }
     EXPECT_EQ(run.exitCode, AccessDenied) << run.errors;
     EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
+    const std::string reason =
+        c.asNobody || geteuid() != 0 ? "Permission denied" : "a directory, not a file";
+    EXPECT_TRUE(
+        run.errors.ends_with("\nruxtint: ext\\pcbtext.2 (" + blocked + "): " + reason + "\n"))
+        << run.errors;
     EXPECT_EQ(ReadFileBytes(dir / "disp/pcbtext.1").empty(), false) << "the file before stays";
     EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.2"));
     EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.3"));
