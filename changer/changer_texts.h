@@ -31,14 +31,13 @@ inline constexpr std::string_view TextDirOption = "text-dir";
 inline constexpr std::string_view ExternalDirOption = "external-dir";
 inline constexpr std::string_view ColoursOption = "colours";
 inline constexpr std::string_view TextDirHelpForm = "--text-dir DIR";
-inline constexpr std::string_view TextDirHelp =
-    "the board's text directory, which holds pcbtext (answers the first prompt)";
+inline constexpr std::string_view TextDirHelp = "the board's text directory, which holds pcbtext";
 inline constexpr std::string_view ExternalDirHelpForm = "--external-dir DIR";
 inline constexpr std::string_view ExternalDirHelp =
-    "the directory for the external display files; it is made as at the prompt";
+    "the external files' directory, made as at the prompt";
 inline constexpr std::string_view ColoursHelpForm = "--colours A,B,C";
 inline constexpr std::string_view ColoursHelp =
-    "the three colours: numbers 0 to 15 or names (black, blue, ..., light grey, white)";
+    "three colours: 0 to 15 or names such as light grey";
 inline constexpr std::string_view ScriptNeedsAll =
     "--text-dir, --external-dir and --colours go together: give all three or none";
 inline constexpr std::string_view ScriptStuck = "the answers given do not complete the run";

@@ -119,6 +119,16 @@ ProbeOutcome ProbeOpen(std::string_view dosName, int& error) {
   return outcome;
 }
 
+bool ProbeOrStop(std::string_view dosName) {
+  SourceFile file;
+  int error = 0;
+  const ProbeOutcome outcome = file.TryOpen(dosName, error);
+  if (outcome == ProbeOutcome::Failed) file.StopWithOpenError(error);
+  if (outcome == ProbeOutcome::Missing) return false;
+  file.Close();
+  return true;
+}
+
 void AskTextLocation(Console& console) {
   ReasonLine reason(console);
   for (;;) {

@@ -16,6 +16,10 @@ namespace rux {
 // cannot be opened, or when that cannot be told.
 ProbeOutcome ProbeOpen(std::string_view dosName, int& error);
 
+// The same probe for a file the run needs: false when it is not there; any
+// other failure stops the run with the report and the line that names it.
+bool ProbeOrStop(std::string_view dosName);
+
 // Asks for the board's text directory until "\pcbtext" in it can be opened.
 // Each failed answer leaves its reason on row 7 until the next answer.
 void AskTextLocation(Console& console);

@@ -812,10 +812,14 @@ TEST(ConvertersTest, InterruptRemovesTheTemporary) {
     WriteFileBytes(dir / c.program->destination, "the good old file");
     SlowSource source(dir, "SLOW", c.fedBytes);
     const std::vector<std::string> before = dir.Entries();
+    // A sanitized build's runtime claims SIGSEGV and reports even a sent one
+    // as a fault once our handler raises it again; the signal is ours here.
+    std::vector<std::string> environment;
+    if (c.signal == SIGSEGV) environment.push_back("ASAN_OPTIONS=handle_segv=0");
     ProgramRun run{c.program->binary,
                    {"SLOW"},
                    dir.path(),
-                   {},
+                   environment,
                    std::nullopt,
                    false,
                    c.signal,

@@ -31,6 +31,7 @@ const Program Programs[] = {
     {RUXD_BINARY, "ruxd", "USAGE: RUXD SRCNAME[.EXT]"},
     {RUXTINT_BINARY, "ruxtint",
      "USAGE: RUXTINT [--text-dir DIR --external-dir DIR --colours A,B,C]"},
+    {RUXVIEW_BINARY, "ruxview", "USAGE: ruxview [OPTIONS] FILE"},
 };
 
 TEST(HostOptionsTest, HelpAndVersionAloneAnswerAndExitZero) {
@@ -47,6 +48,23 @@ TEST(HostOptionsTest, HelpAndVersionAloneAnswerAndExitZero) {
     EXPECT_EQ(version.output, std::string(program.command) + " (Rux) " RUX_VERSION
                                                              "\n" RUX_COPYRIGHT "; MIT License\n");
     EXPECT_TRUE(dir.Entries().empty());
+  }
+}
+
+// The help is read on the terminal it was asked from: a line of 80 or more
+// would wrap there.
+TEST(HostOptionsTest, HelpFitsAnEightyColumnTerminal) {
+  TempDir dir;
+  for (const Program& program : Programs) {
+    SCOPED_TRACE(program.command);
+    const std::string help = RunIn(program.binary, {"--help"}, dir.path()).output;
+    std::size_t start = 0;
+    while (start < help.size()) {
+      std::size_t end = help.find('\n', start);
+      if (end == std::string::npos) end = help.size();
+      EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+      start = end + 1;
+    }
   }
 }
 

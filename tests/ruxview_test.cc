@@ -175,6 +175,18 @@ TEST_F(RuxviewTest, PlainWhenColoursAreOff) {
   }
 }
 
+// vt100's entry asks for delays ("$<2>") after bold, blink and the reset:
+// they are for the library's padding, never bytes for the terminal.
+TEST_F(RuxviewTest, TerminfoDelaysAreNotSent) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"@X8Fbright@X07 plain \xc4"}));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    auto terminal = Show({"--range", "1", "PCBTEXT.TXT"}, {{"TERM", "vt100"}, {"LANG", locale}});
+    EXPECT_EQ(terminal->Text(1, 1, 14), "bright plain \u2500");
+    EXPECT_EQ(terminal->Log().find("$<"), std::string::npos);
+  }
+}
+
 // Without a terminfo entry the colours go out as plain SGR codes, bright
 // ones as bold, as any ANSI terminal takes them.
 TEST_F(RuxviewTest, PlainSgrWithoutTerminfoEntry) {
@@ -399,6 +411,7 @@ TEST_F(RuxviewTest, OtherFailuresGiveTheRunTimeErrorReport) {
   const RunResult r = Run({"DIR"});
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_EQ(r.output, "Runtime error 005 at 0001:0000.\r\n");
+  EXPECT_EQ(r.errors, "ruxview: DIR (" + (dir_ / "DIR") + "): a directory, not a file\n");
 }
 
 // Ctrl-C in the middle of the rows puts the terminal's colours back first.

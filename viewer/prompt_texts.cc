@@ -6,6 +6,7 @@
 #include "common/diagnostic.h"
 #include "common/record_format.h"
 #include "common/run_error.h"
+#include "common/text_file.h"
 #include "platform/host_file.h"
 
 namespace rux {
@@ -53,7 +54,8 @@ void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
       DiagnoseName(dosName, hostPath, NotFoundReason);
       std::exit(ExitNotFound);
     }
-    StopWithRunError(error, FileOp::Open, 0);
+    StopWithRunError(error, FileOp::Open, 0,
+                     {dosName, hostPath, WithDriveNote(LastFailureReason(), dosName)});
   }
   CloseHost(fd);
   file_.OpenHost(hostPath);

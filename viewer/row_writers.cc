@@ -137,6 +137,37 @@ void HtmlWriter::Row(std::string& out, std::size_t number, const ShownRow& row) 
 
 void HtmlWriter::End(std::string& out) { out += "</pre>\n</body>\n</html>\n"; }
 
+std::string WithoutPadding(std::string_view capability) {
+  std::string sent;
+  std::size_t i = 0;
+  while (i < capability.size()) {
+    if (capability.substr(i, 2) == "$<") {
+      // A delay is digits with at most one point, then '*' or '/' flags.
+      std::size_t end = i + 2;
+      std::size_t digits = 0;
+      bool point = false;
+      while (end < capability.size()) {
+        const char c = capability[end];
+        if (c >= '0' && c <= '9') {
+          ++digits;
+        } else if (c == '.' && !point) {
+          point = true;
+        } else {
+          break;
+        }
+        ++end;
+      }
+      while (end < capability.size() && (capability[end] == '*' || capability[end] == '/')) ++end;
+      if (digits > 0 && end < capability.size() && capability[end] == '>') {
+        i = end + 1;
+        continue;
+      }
+    }
+    sent += capability[i++];
+  }
+  return sent;
+}
+
 TerminalCodes PlainSgrCodes() {
   TerminalCodes codes;
   codes.colours = true;

@@ -58,6 +58,10 @@ struct TerminalCodes {
   std::array<char, 128> acs = {};  // the terminal's character per VT100 letter, 0 if none
 };
 
+// A terminfo string without its delay specifications ("$<2>", "$<5*/>"):
+// they are for tputs, which we do not use, and would show as text.
+std::string WithoutPadding(std::string_view capability);
+
 // The plain SGR codes of an 8-colour ANSI terminal.
 TerminalCodes PlainSgrCodes();
 

@@ -97,6 +97,29 @@ TEST(TerminalWriter, EnablesTheAlternateSetOnceForStandIns) {
   EXPECT_EQ(out, "");
 }
 
+TEST(WithoutPadding, DropsDelaysAndKeepsEverythingElse) {
+  struct Case {
+    const char* capability;
+    const char* sent;
+  };
+  for (const Case& c : {
+           Case{"\x1b[1m$<2>", "\x1b[1m"},
+           Case{"\x1b[m\x0f$<2>", "\x1b[m\x0f"},
+           Case{"$<5>\x1b[H$<1.5*/>x", "\x1b[Hx"},
+           Case{"$<20/>", ""},
+           Case{"\x1b[31m", "\x1b[31m"},
+           Case{"cost $5", "cost $5"},
+           Case{"$<", "$<"},
+           Case{"$<2", "$<2"},
+           Case{"$<x>", "$<x>"},
+           Case{"$<>", "$<>"},
+           Case{"$$<3>", "$"},
+       }) {
+    SCOPED_TRACE(c.capability);
+    EXPECT_EQ(WithoutPadding(c.capability), c.sent);
+  }
+}
+
 TEST(HtmlWriter, EscapesTextAndTitle) {
   HtmlWriter writer("a<b>&c\x01");
   std::string out;

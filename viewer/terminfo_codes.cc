@@ -23,7 +23,7 @@ const char* Capability(const char* name) {
 }
 
 void Take(std::string& code, const char* name) {
-  if (const char* value = Capability(name)) code = value;
+  if (const char* value = Capability(name)) code = WithoutPadding(value);
 }
 
 }  // namespace
@@ -44,16 +44,16 @@ TerminalCodes TerminfoCodes() {
     if (setForeground == nullptr) break;
     int number = CursesColour[colour & 7];
     if ((colour & BrightOffset) && !codes.brightByBold) number += BrightOffset;
-    codes.foreground[colour] = tiparm(setForeground, number);
+    codes.foreground[colour] = WithoutPadding(tiparm(setForeground, number));
   }
   for (int colour = 0; colour < 8 && setBackground != nullptr; ++colour)
-    codes.background[colour] = tiparm(setBackground, CursesColour[colour]);
+    codes.background[colour] = WithoutPadding(tiparm(setBackground, CursesColour[colour]));
   const char* enter = Capability("smacs");
   const char* exit = Capability("rmacs");
   const char* pairs = Capability("acsc");
   if (enter != nullptr && exit != nullptr && pairs != nullptr) {
-    codes.enterAcs = enter;
-    codes.exitAcs = exit;
+    codes.enterAcs = WithoutPadding(enter);
+    codes.exitAcs = WithoutPadding(exit);
     for (const char* p = pairs; p[0] != '\0' && p[1] != '\0'; p += 2) {
       const auto letter = static_cast<unsigned char>(p[0]);
       if (letter < codes.acs.size()) codes.acs[letter] = p[1];
