@@ -74,20 +74,20 @@ CommandLineReading ParseCommandLine(std::span<const std::string_view> elements,
       value = name.substr(mark + 1);
       name = name.substr(0, mark);
     }
-    const OptionSpec* spec = Find(options, name);
+    const OptionSpec* known = Find(options, name);
     const std::string shown = std::string(OptionMark) + std::string(name);
-    if (spec == nullptr) {
+    if (known == nullptr) {
       slip("unknown option " + shown);
       continue;
     }
-    if (spec->takesValue && !value) {
+    if (known->takesValue && !value) {
       // The next element is the value as given, untrimmed, whatever it holds.
       if (i + 1 == elements.size()) {
         slip("option " + shown + " needs a value");
         continue;
       }
       value = elements[++i];
-    } else if (!spec->takesValue && value) {
+    } else if (!known->takesValue && value) {
       slip("option " + shown + " takes no value");
       continue;
     }

@@ -390,9 +390,9 @@ class EightBitTest : public testing::Test {
     char pattern[] = "/tmp/rux-locales-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory_ = pattern;
-    for (const char* spec : {"en_US ISO-8859-1 latin1", "cs_CZ ISO-8859-2 latin2"}) {
+    for (const char* locale : {"en_US ISO-8859-1 latin1", "cs_CZ ISO-8859-2 latin2"}) {
       char input[16], charmap[16], name[16];
-      ASSERT_EQ(std::sscanf(spec, "%15s %15s %15s", input, charmap, name), 3);
+      ASSERT_EQ(std::sscanf(locale, "%15s %15s %15s", input, charmap, name), 3);
       const std::string command = std::string("localedef -i ") + input + " -f " + charmap + " " +
                                   directory_ + "/" + name + " >/dev/null 2>&1";
       // localedef warns (exit code 1) about entries that the charmap lacks
