@@ -24,8 +24,6 @@ namespace {
 
 // The heading's two "000" fields end at these columns; numbers are written
 // so that their last digit lands there and the zeros in front stay.
-constexpr std::uint8_t CounterColumn = 16;
-constexpr std::uint8_t CounterRow = 12;
 constexpr int IndexLastColumn = 43;
 constexpr int TotalLastColumn = 47;
 

@@ -23,17 +23,6 @@ constexpr std::uint8_t ScanRight = 77;
 constexpr std::uint8_t FirstPrintable = 32;
 constexpr std::uint8_t Delete = 127;
 
-// Where the screen shows the reason for a repeated prompt, the compile's
-// bar and the counter of external files.
-constexpr int ReasonRow = 7;
-constexpr int HeadingColumn = 26;
-constexpr int HeadingRow = 11;
-constexpr int BarColumn = 26;
-constexpr int BarRow = 12;
-constexpr int BarLength = 28;
-constexpr std::uint8_t LightShade = 176;
-constexpr int CounterColumn = 16;
-constexpr int CounterRow = 12;
 constexpr char TickMark = '#';
 
 std::string Lower(std::string_view text) {

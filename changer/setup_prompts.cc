@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::uint8_t LocationRow = 5;
 constexpr std::uint8_t ExternalPathRow = 6;
-constexpr std::uint8_t ReasonRow = 7;
 constexpr std::uint8_t FirstColumn = 1;
 // A reason stays within one row: the last column is left free so that the
 // cursor does not wrap onto row 8.

@@ -17,14 +17,6 @@ namespace rux {
 
 namespace {
 
-constexpr std::uint8_t LightShade = 176;  // code page 437
-
-constexpr std::uint8_t HeadingColumn = 26;
-constexpr std::uint8_t HeadingRow = 11;
-constexpr std::uint8_t BarColumn = 26;
-constexpr std::uint8_t BarRow = 12;
-constexpr int BarLength = 28;
-
 // The bar darkens one glyph at each tick record: every 28th record from
 // record 20 up to 720, then 746 and 748, so that the last record fills it.
 constexpr int FirstTick = 20;

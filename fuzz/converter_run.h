@@ -17,6 +17,7 @@
 #include "common/converter_output.h"
 #include "common/listing_kind.h"
 #include "common/record_format.h"
+#include "decompiler/decompile_records.h"
 #include "fuzz/fuzz_scratch.h"
 
 namespace rux::fuzz {
@@ -68,6 +69,18 @@ inline bool WriteRecordSource(const std::string& source) {
   out << source;
   Check(out.good());
   return true;
+}
+
+// Record `k`'s frame after its attribute, as far as the source goes.
+inline std::string RecordFrame(const std::string& source, std::size_t k) {
+  const std::size_t start = k * RecordSize + 1;
+  return start < source.size() ? source.substr(start, TextWidth) : std::string();
+}
+
+// The warning line for the bytes after the last record, or nothing.
+inline std::string BytesLeftWarning(const std::string& source) {
+  if (source.size() <= RecordFileSize) return "";
+  return BytesLeftWarningLine(source.size() - RecordFileSize) + CrLf;
 }
 
 inline std::string ProgressLines() {

@@ -72,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string expectedLines[rux::RecordCount];
   std::string warnings;
   for (std::size_t k = 0; k < rux::RecordCount; ++k) {
-    const std::size_t start = k * rux::RecordSize + 1;
-    if (start >= source.size()) break;
-    const std::string frame = source.substr(start, rux::TextWidth);
+    const std::string frame = RecordFrame(source, k);
     const std::size_t cut = frame.find_first_of("\r\x1a");
     expectedLines[k] = frame.substr(0, cut);
     if (cut != std::string::npos) {
@@ -83,9 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  if (source.size() > rux::RecordFileSize) {
-    warnings += rux::BytesLeftWarningLine(source.size() - rux::RecordFileSize) + CrLf;
-  }
+  warnings += BytesLeftWarning(source);
 
   ResetOutput();
   rux::DecompileRecords(Found(SourceName));

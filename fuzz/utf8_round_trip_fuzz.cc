@@ -55,19 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each record's text is its whole frame after the attribute, as far as
   // the source goes.
   std::string texts[rux::RecordCount];
-  for (std::size_t k = 0; k < rux::RecordCount; ++k) {
-    const std::size_t start = k * rux::RecordSize + 1;
-    if (start < source.size()) texts[k] = source.substr(start, rux::TextWidth);
-  }
+  for (std::size_t k = 0; k < rux::RecordCount; ++k) texts[k] = RecordFrame(source, k);
 
   // Nothing is cut; only bytes after the last record are told.
-  std::string warnings;
-  if (source.size() > rux::RecordFileSize) {
-    warnings = rux::BytesLeftWarningLine(source.size() - rux::RecordFileSize) + CrLf;
-  }
   ResetOutput();
   rux::DecompileRecords(Found(SourceName), rux::ListingEncoding::Utf8);
-  Check(TakeOutput() == ProgressLines() + warnings);
+  Check(TakeOutput() == ProgressLines() + BytesLeftWarning(source));
 
   const std::string listing = Slurp(ListingName);
   Check(listing.compare(0, rux::Utf8ByteOrderMark.size(), rux::Utf8ByteOrderMark) == 0);
