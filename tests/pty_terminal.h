@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -31,6 +32,9 @@ struct ScreenCell {
   bool blink = false;
   bool operator==(const ScreenCell&) const = default;
 };
+
+// How an xterm-like terminal numbers the PC colours 0-15.
+inline constexpr std::array<int, 16> Xterm = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 struct CursorPosition {
   int row = 1;

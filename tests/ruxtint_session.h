@@ -23,7 +23,17 @@ inline bool PromptShown(const PtyTerminal& t, int row, const std::string& prompt
          t.Cursor() == CursorPosition{row, static_cast<int>(prompt.size()) + 1};
 }
 
-inline bool PaletteShown(const PtyTerminal& t) { return t.Cell(14, 7 + 4 * 15).glyph == U'\u25A0'; }
+// The screen column of palette block `block` (0 to 15).
+inline int BlockColumn(int block) { return 7 + 4 * block; }
+
+inline std::string Padded(std::string text, int width = 80) {
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
+}
+
+inline bool PaletteShown(const PtyTerminal& t) {
+  return t.Cell(14, BlockColumn(15)).glyph == U'\u25A0';
+}
 
 // Waits for the prompt of `row`, types `answer` (UTF-8, as a terminal sends
 // it) and Enter.

@@ -24,14 +24,13 @@
 #include <unistd.h>
 
 #include "tests/pty_terminal.h"
+#include "tests/ruxtint_session.h"
 
 namespace rux::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char LocationPrompt[] = "Location of Pcbtext: ";
-constexpr char ExternalPrompt[] = "Path to place external files in: ";
 constexpr char Title[] = "Ruxtint Recolor v.1.10";
 constexpr char NoTemplateLine[] =
     "ruxtint: pcbtext.txt not found in the current directory, nothing written";
@@ -46,16 +45,6 @@ constexpr int BreakExit = 255;
 constexpr int NoTemplateExit = 2;
 constexpr std::size_t RecordFileSize = 59840;
 constexpr std::size_t RecordSize = 80;
-
-// How an xterm-like terminal numbers the PC colours 0-15.
-constexpr std::array<int, 16> Xterm = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-int BlockColumn(int block) { return 7 + 4 * block; }
-
-std::string Padded(std::string text, int width = 80) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
-}
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -13,6 +13,7 @@
 
 #include "tests/program_runner.h"
 #include "tests/pty_terminal.h"
+#include "tests/ruxtint_session.h"
 #include "tests/tmux_server.h"
 
 namespace rux::test {
@@ -20,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char LocationPrompt[] = "Location of Pcbtext: ";
-constexpr char ExternalPrompt[] = "Path to place external files in: ";
 constexpr char Title[] = "Ruxtint Recolor v.1.10";
 constexpr char BoardDirectory[] = "bbs";
 constexpr char ExternalDirectory[] = "disp";
@@ -37,19 +36,9 @@ constexpr std::size_t RecordFileSize = 59840;
 constexpr std::size_t RecordSize = 80;
 constexpr auto RunTimeout = std::chrono::seconds(20);
 
-// How an xterm-like terminal numbers the PC colours 0-15.
-constexpr std::array<int, 16> Xterm = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 // The caret moves of the three picks, as in the whole cycle of the
 // pseudo-terminal tests: block 1, block 15 (left from 0 wraps), block 0.
 constexpr std::array<int, 3> PickSteps = {1, -1, 0};
-
-int BlockColumn(int block) { return 7 + 4 * block; }
-
-std::string Padded(std::string text, int width = Columns) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
-}
 
 // A scratch copy of the example board: the templates, and a "pcbtext" in
 // bbs/ for the location prompt to find.

@@ -25,9 +25,6 @@ constexpr std::size_t Width = 79;
 const std::string CrLf = "\r\n";
 const std::string Rule(Width, '=');
 
-// How an xterm-like terminal numbers the PC colours 0-15.
-constexpr std::array<int, 16> Xterm = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 // A listing: the 11 header lines, then one line per record.
 std::string Listing(const std::vector<std::string>& records) {
   std::string listing = Rule + CrLf;
