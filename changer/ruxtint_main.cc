@@ -5,7 +5,6 @@
 #include <array>
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,12 +87,9 @@ void CheckTemplate() {
     case rux::ProbeOutcome::Opened:
       return;
     case rux::ProbeOutcome::Missing: {
-      const std::optional<std::string> host = rux::ResolveDosName(rux::texts::TemplateName);
-      std::error_code ignored;
-      const std::string hostPath =
-          std::filesystem::absolute(host ? *host : std::string(rux::texts::TemplateName), ignored)
-              .lexically_normal()
-              .string();
+      // A missing name still maps: to where the file would be.
+      const std::string hostPath = rux::AbsoluteHostPath(rux::texts::TemplateName)
+                                       .value_or(std::string(rux::texts::TemplateName));
       rux::DiagnoseName(rux::texts::TemplateName, hostPath, rux::texts::NoTemplateReason);
       std::_Exit(NoTemplateExit);
     }

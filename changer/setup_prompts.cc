@@ -1,13 +1,13 @@
 #include "changer/setup_prompts.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "changer/changer_texts.h"
 #include "changer/screen_layout.h"
+#include "changer/summary.h"
 #include "common/diagnostic.h"
 #include "common/record_format.h"
 #include "common/run_error.h"
@@ -97,12 +97,7 @@ std::string DosErrorReason(int error) {
 
 void StopNamingFile(int error, FileOp op, std::string_view dosName, std::string_view reason) {
   std::string hostPath(dosName);
-  if (dosName.size() <= DosNameLimit) {
-    if (const std::optional<std::string> host = ResolveDosName(dosName)) {
-      std::error_code ignored;
-      hostPath = std::filesystem::absolute(*host, ignored).lexically_normal().string();
-    }
-  }
+  if (dosName.size() <= DosNameLimit) hostPath = AbsoluteHostPath(dosName).value_or(hostPath);
   // The report and the line reach the shell once the terminal is back.
   DiscardPendingTemporary();
   RunBeforeStop();

@@ -23,14 +23,18 @@ std::string SummaryLine(std::uint64_t written, std::string_view externalPath,
   return line;
 }
 
+std::optional<std::string> AbsoluteHostPath(std::string_view dosName) {
+  const std::optional<std::string> host = ResolveDosName(dosName);
+  if (!host) return std::nullopt;
+  std::error_code ignored;
+  return std::filesystem::absolute(*host, ignored).lexically_normal().string();
+}
+
 std::string ExternalHostDirectory(std::string_view externalPath) {
   std::string_view directory = externalPath;
   if (directory.ends_with(texts::DirectorySeparator))
     directory.remove_suffix(texts::DirectorySeparator.size());
-  const std::optional<std::string> host = ResolveDosName(directory);
-  if (!host) return Cp437ToUtf8(externalPath);
-  std::error_code ignored;
-  return std::filesystem::absolute(*host, ignored).lexically_normal().string();
+  return AbsoluteHostPath(directory).value_or(Cp437ToUtf8(externalPath));
 }
 
 std::string Cp437ToUtf8(std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace rux {
 // the host directory it names.
 std::string SummaryLine(std::uint64_t written, std::string_view externalPath,
                         std::string_view hostDirectory);
+
+// The absolute host path that a DOS name maps to, or nothing when it maps
+// to none.
+std::optional<std::string> AbsoluteHostPath(std::string_view dosName);
 
 // The host directory that an ExternalPath (ending in its one backslash)
 // names, as an absolute path; the path as given when it names nothing.
