@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
+
+#include "common/byte_scan.h"
 
 namespace rux {
 
 // What the reading rules consume: a stream of bytes seen through a window of
 // what can be taken without waiting, so that rules scan runs, not bytes. The
 // window itself is plain data; only loading the next bytes is virtual, so a
-// rule pays for a call once per load, not once per look.
+// rule pays for a call once per load, not once per look. A load larger than
+// NotableBytes::MaxSize is shown in parts of that size.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -18,7 +20,7 @@ class ByteSource {
   // The next bytes, without consuming them: at least one, or none at the
   // physical end. Valid until the next call on the source.
   std::string_view Window() {
-    if (next_ == end_) Load();
+    if (next_ == end_) Advance();
     return {next_, static_cast<std::size_t>(end_ - next_)};
   }
   // Consumes the first `count` bytes of the window (at most its size).
@@ -27,14 +29,15 @@ class ByteSource {
   }
 
   // Where the first CR or Ctrl-Z of the window stands, or its size: the
-  // bytes at which the reading rules stop. A load is searched for its
-  // Ctrl-Z once, so a line costs one search for its CR.
-  std::size_t StopInWindow() {
-    if (ctrlZ_ != nullptr && ctrlZ_ < next_) ctrlZ_ = Find(CtrlZByte, next_, end_);
-    const char* limit = ctrlZ_ != nullptr ? ctrlZ_ : end_;
-    const char* cr = Find(CrByte, next_, limit);
-    return static_cast<std::size_t>((cr != nullptr ? cr : limit) - next_);
-  }
+  // bytes at which the reading rules stop.
+  std::size_t StopInWindow() { return NextStop(false); }
+  // The same, with an LF a stop too.
+  std::size_t LineStopInWindow() { return NextStop(true); }
+
+  // Whether a stop search has passed over a byte above 127 since the last
+  // ClearHighByteMark: when not, the bytes it passed were all ASCII.
+  bool HighBytePassed() const { return highBytePassed_; }
+  void ClearHighByteMark() { highBytePassed_ = false; }
 
   // The next byte (0 to 255) without consuming it, or -1 at the physical end.
   int Peek() {
@@ -51,24 +54,49 @@ class ByteSource {
   // or leaves the window empty at the physical end.
   virtual void Load() = 0;
   void SetWindow(const char* begin, const char* end) {
-    next_ = begin;
-    end_ = end;
-    ctrlZ_ = Find(CtrlZByte, begin, end);
+    loadEnd_ = end;
+    ShowPart(begin);
   }
   // Where the window starts, for sources that count what was consumed.
   const char* WindowStart() const { return next_; }
 
  private:
   static constexpr char CrByte = 13;
+  static constexpr char LfByte = 10;
   static constexpr char CtrlZByte = 26;
-  static const char* Find(char byte, const char* begin, const char* end) {
-    if (begin == end) return nullptr;
-    return static_cast<const char*>(
-        std::memchr(begin, byte, static_cast<std::size_t>(end - begin)));
+
+  void Advance() {
+    if (end_ != loadEnd_) {
+      ShowPart(end_);
+    } else {
+      Load();
+    }
   }
+  void ShowPart(const char* begin) {
+    const auto size = std::min(static_cast<std::size_t>(loadEnd_ - begin), NotableBytes::MaxSize);
+    part_ = begin;
+    next_ = begin;
+    end_ = begin + size;
+    notable_ = NotableBytes(begin, size);
+  }
+  std::size_t NextStop(bool lfStops) {
+    const auto size = static_cast<std::size_t>(end_ - part_);
+    for (std::size_t at = notable_.NextFrom(static_cast<std::size_t>(next_ - part_)); at < size;
+         at = notable_.NextFrom(at + 1)) {
+      const char byte = part_[at];
+      if (byte == CrByte || byte == CtrlZByte || (lfStops && byte == LfByte))
+        return at - static_cast<std::size_t>(next_ - part_);
+      if (static_cast<unsigned char>(byte) > 127) highBytePassed_ = true;
+    }
+    return static_cast<std::size_t>(end_ - next_);
+  }
+
+  const char* part_ = nullptr;  // the part of the load on show
   const char* next_ = nullptr;
   const char* end_ = nullptr;
-  const char* ctrlZ_ = nullptr;  // the window's first Ctrl-Z, or nullptr
+  const char* loadEnd_ = nullptr;
+  NotableBytes notable_;
+  bool highBytePassed_ = false;
 };
 
 }  // namespace rux

@@ -15,7 +15,7 @@ namespace {
 
 // Load sizes that put boundaries between every pair of bytes, inside CR LF,
 // and nowhere in short inputs.
-constexpr std::size_t LoadSizes[] = {1, 2, 3, 128};
+constexpr std::size_t LoadSizes[] = {1, 2, 3, 17, 128, 300};
 
 enum class Read { Line, Field, Raw };
 

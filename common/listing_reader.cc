@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "common/cp437.h"
 #include "common/line_rules.h"
@@ -20,27 +19,8 @@ bool IsStop(char byte) {
          byte == static_cast<char>(CtrlZ);
 }
 
-// Where the first CR, LF or Ctrl-Z stands in the window, or its size.
-std::size_t FindStop(std::string_view window) {
-  std::size_t at = 0;
-  while (at < window.size() && !IsStop(window[at])) ++at;
-  return at;
-}
-
-// Where the next byte above 127 stands at or after `at`, or the size. Every
-// raw line is looked at, so ASCII is passed over a word at a time.
+// Where the next byte above 127 stands at or after `at`, or the size.
 std::size_t NextHighByte(std::string_view text, std::size_t at) {
-  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-  std::uint64_t word;
-  for (; at + sizeof word <= text.size(); at += sizeof word) {
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if (word & HighBits) break;
-  }
-  // The last few bytes as one word that overlaps the ones already seen.
-  if (at < text.size() && text.size() >= sizeof word && at + sizeof word > text.size()) {
-    std::memcpy(&word, text.data() + text.size() - sizeof word, sizeof word);
-    if ((word & HighBits) == 0) return text.size();
-  }
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   return at;
 }
@@ -112,11 +92,14 @@ ListingReader::ListingReader(ByteSource& source, bool forceUtf8)
 FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
   problem_.reset();
   ++lineNumber_;
+  source_->ClearHighByteMark();
   // One text, returned in place: a line is read every time a record is.
   FixedText<TextCapacity> line = encoding_ == ListingEncoding::Utf8 ? ReadUtf8(cap)
                                  : lines_ == LineEnds::CrRules      ? ReadLineCapped(*source_, cap)
                                                                     : ReadRaw(cap);
-  if (encoding_ == ListingEncoding::Raw && !firstUtf8Line_ && HoldsUtf8(line, line.size() == cap))
+  // The line's stop searches tell whether it holds any byte above 127.
+  if (encoding_ == ListingEncoding::Raw && !firstUtf8Line_ && source_->HighBytePassed() &&
+      HoldsUtf8(line, line.size() == cap))
     firstUtf8Line_ = lineNumber_;
   return line;
 }
@@ -124,9 +107,10 @@ FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
 FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
   FixedText<TextCapacity> text;
   while (text.size() < cap) {
-    const std::string_view window = source_->Window().substr(0, cap - text.size());
+    const std::string_view window = source_->Window();
     if (window.empty()) break;
-    const std::size_t run = FindStop(window);
+    const std::size_t stop = source_->LineStopInWindow();
+    const std::size_t run = std::min(stop, cap - text.size());
     text.Append(window.substr(0, run));
     source_->Consume(run);
     if (run < window.size()) break;
@@ -195,7 +179,7 @@ int ListingReader::SkipToStop() {
   for (;;) {
     const std::string_view window = source_->Window();
     if (window.empty()) return -1;
-    const std::size_t stop = FindStop(window);
+    const std::size_t stop = source_->LineStopInWindow();
     if (stop < window.size()) {
       const auto byte = static_cast<unsigned char>(window[stop]);
       source_->Consume(stop);

@@ -1,0 +1,78 @@
+#include "common/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "common/string_source.h"
+
+namespace rux {
+namespace {
+
+// Bytes in which stops, other controls, DEL and bytes above 127 are common.
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  static constexpr char Alphabet[] = {'a', ' ', 13, 10, 26, 0, 9, 127, '\x80', '\xC3', '\xFF'};
+  std::string bytes(size, 'a');
+  for (char& c : bytes) c = Alphabet[random() % sizeof Alphabet];
+  return bytes;
+}
+
+bool Notable(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte > 127;
+}
+
+TEST(NotableBytesTest, MarksControlsAndHighBytesAtEveryOffsetOfEverySize) {
+  std::mt19937 random(1987);
+  for (std::size_t size = 0; size <= NotableBytes::MaxSize; ++size) {
+    for (int round = 0; round < 20; ++round) {
+      const std::string bytes = RandomBytes(random, size);
+      const NotableBytes notable(bytes.data(), size);
+      std::size_t expected = NotableBytes::MaxSize;
+      for (std::size_t at = size; at-- > 0;) {
+        if (Notable(bytes[at])) expected = at;
+        ASSERT_EQ(notable.NextFrom(at), expected) << "size " << size << ", at " << at;
+      }
+    }
+  }
+}
+
+// What the searches must find, byte by byte.
+std::size_t FirstOf(std::string_view window, bool lfStops) {
+  for (std::size_t at = 0; at < window.size(); ++at) {
+    if (window[at] == 13 || window[at] == 26 || (lfStops && window[at] == 10)) return at;
+  }
+  return window.size();
+}
+
+TEST(ByteSourceTest, StopSearchesAgreeWithByteByByteOverLoadsOfAnySize) {
+  std::mt19937 random(2024);
+  for (const std::size_t loadSize : {1, 15, 16, 17, 127, 128, 129, 300}) {
+    for (int round = 0; round < 50; ++round) {
+      const std::string bytes = RandomBytes(random, 700);
+      StringSource source(bytes, loadSize);
+      std::size_t consumed = 0;
+      for (std::string_view window = source.Window(); !window.empty(); window = source.Window()) {
+        ASSERT_LE(window.size(), NotableBytes::MaxSize);
+        ASSERT_EQ(window, std::string_view(bytes).substr(consumed, window.size()));
+        const bool lfStops = random() % 2 == 0;
+        const std::size_t stop = lfStops ? source.LineStopInWindow() : source.StopInWindow();
+        ASSERT_EQ(stop, FirstOf(window, lfStops)) << "load " << loadSize << ", at " << consumed;
+        bool high = false;
+        for (char c : window.substr(0, stop)) high = high || static_cast<unsigned char>(c) > 127;
+        EXPECT_EQ(source.HighBytePassed(), high);
+        source.ClearHighByteMark();
+        // On past the stop, or by a part of the window.
+        const std::size_t step = std::min(window.size(), stop + 1 + random() % 3);
+        source.Consume(step);
+        consumed += step;
+      }
+      EXPECT_EQ(consumed, bytes.size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rux
