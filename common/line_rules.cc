@@ -8,26 +8,6 @@
 
 namespace rux {
 
-namespace {
-
-// Moves bytes into the result until CR, Ctrl-Z, the physical end or `cap`.
-FixedText<TextCapacity> Collect(ByteSource& source, std::size_t cap) {
-  FixedText<TextCapacity> text;
-  cap = std::min(cap, TextCapacity);
-  while (text.size() < cap) {
-    const std::string_view window = source.Window();
-    if (window.empty()) break;
-    const std::size_t stop = source.StopInWindow();
-    const std::size_t take = std::min(stop, cap - text.size());
-    text.Append(window.substr(0, take));
-    source.Consume(take);
-    if (take < window.size()) break;
-  }
-  return text;
-}
-
-}  // namespace
-
 FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
   // One scan serves both steps: what stands before the line's CR or Ctrl-Z
   // is collected up to the cap and skipped beyond it.
@@ -56,9 +36,25 @@ FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
   }
 }
 
-FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap) {
-  return Collect(source, cap);
+// Moves bytes into the result until CR, Ctrl-Z, the physical end or `cap`.
+template <std::size_t Capacity>
+FixedText<Capacity> ReadTextField(ByteSource& source, std::size_t cap) {
+  FixedText<Capacity> text;
+  cap = std::min(cap, Capacity);
+  while (text.size() < cap) {
+    const std::string_view window = source.Window();
+    if (window.empty()) break;
+    const std::size_t stop = source.StopInWindow();
+    const std::size_t take = std::min(stop, cap - text.size());
+    text.Append(window.substr(0, take));
+    source.Consume(take);
+    if (take < window.size()) break;
+  }
+  return text;
 }
+
+template FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap);
+template FixedText<TextWidth> ReadTextField(ByteSource& source, std::size_t cap);
 
 unsigned char ReadRawByte(ByteSource& source) {
   int byte = source.Peek();

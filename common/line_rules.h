@@ -16,9 +16,11 @@ class DestinationFile;
 // a Ctrl-Z is never consumed; at the physical end the result is empty.
 FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap);
 
-// At most `cap` characters, stopping before a CR or Ctrl-Z, which stays
-// unread; never consumes a line end.
-FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap);
+// At most `cap` characters (at most Capacity), stopping before a CR or
+// Ctrl-Z, which stays unread; never consumes a line end. Made for the
+// program's texts (TextCapacity) and for a record's (TextWidth).
+template <std::size_t Capacity = TextCapacity>
+FixedText<Capacity> ReadTextField(ByteSource& source, std::size_t cap);
 
 // The next byte, whatever it is; 26 (Ctrl-Z) at the physical end, where
 // nothing is consumed.

@@ -191,13 +191,7 @@ void DestinationFile::Create(const MappedName& mapped) {
   blocksWritten_ = 0;
 }
 
-void DestinationFile::Put(std::string_view bytes) {
-  // Most puts fit in what is left of the buffer: one copy, no loop.
-  if (bytes.size() < FileBufferSize - length_) {
-    std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
-    length_ += bytes.size();
-    return;
-  }
+void DestinationFile::PutAcross(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
     std::memcpy(buffer_ + length_, bytes.data(), take);
@@ -207,15 +201,7 @@ void DestinationFile::Put(std::string_view bytes) {
   }
 }
 
-void DestinationFile::PutFitted(std::string_view bytes, std::size_t width, char fill) {
-  bytes = bytes.substr(0, width);
-  if (width < FileBufferSize - length_) {
-    // The common case: the whole field fits in the buffer as it stands.
-    std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
-    std::memset(buffer_ + length_ + bytes.size(), fill, width - bytes.size());
-    length_ += width;
-    return;
-  }
+void DestinationFile::PutFittedAcross(std::string_view bytes, std::size_t width, char fill) {
   Put(bytes);
   for (std::size_t left = width - bytes.size(); left > 0;) {
     const std::size_t take = std::min(left, FileBufferSize - length_);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -76,17 +77,37 @@ class DestinationFile {
   // The same for a name already mapped (the destination is looked up once).
   void Create(const MappedName& mapped);
   // Appends bytes; the buffer goes out each time it is full. Stops on failure.
-  void Put(std::string_view bytes);
+  void Put(std::string_view bytes) {
+    // Most puts fit in what is left of the buffer: one copy, no loop.
+    if (bytes.size() < FileBufferSize - length_) {
+      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+      length_ += bytes.size();
+      return;
+    }
+    PutAcross(bytes);
+  }
   void PutByte(char byte) {
     buffer_[length_++] = static_cast<unsigned char>(byte);
     if (length_ == FileBufferSize) Flush();
   }
   // Appends `bytes` cut or padded with `fill` to exactly `width` bytes.
-  void PutFitted(std::string_view bytes, std::size_t width, char fill);
+  void PutFitted(std::string_view bytes, std::size_t width, char fill) {
+    bytes = bytes.substr(0, width);
+    if (width < FileBufferSize - length_) {
+      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+      std::memset(buffer_ + length_ + bytes.size(), fill, width - bytes.size());
+      length_ += width;
+      return;
+    }
+    PutFittedAcross(bytes, width, fill);
+  }
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
 
  private:
+  // The puts that fill the buffer, out of line so that the others stay small.
+  void PutAcross(std::string_view bytes);
+  void PutFittedAcross(std::string_view bytes, std::size_t width, char fill);
   void Flush();
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   ReplacementFile file_;

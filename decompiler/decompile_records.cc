@@ -42,7 +42,7 @@ std::string BytesLeftWarningLine(std::uint64_t bytes) {
 
 RecordText ReadRecordFrame(ByteSource& source) {
   ReadRawByte(source);  // the attribute goes nowhere
-  RecordText record{ReadTextField(source, TextWidth).view(), std::nullopt};
+  RecordText record{ReadTextField<TextWidth>(source, TextWidth), std::nullopt};
   for (std::size_t left = TextWidth - record.text.size(); left > 0; --left) {
     int byte = source.Peek();
     if (byte < 0) break;
