@@ -1,5 +1,6 @@
 #include "common/interrupt.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -67,16 +68,21 @@ void InstallConverterInterrupts() {
   sigset_t others;
   sigemptyset(&others);
   for (int s : stops) sigaddset(&others, s);
+  // Each handler goes in with the call that reads the action before it; a
+  // signal that was ignored gets its SIG_IGN back at once. They wait while
+  // this goes on, so one that was ignored is dropped, not handled.
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &others, &before);
   for (int s : stops) {
-    if (sigaction(s, nullptr, &previousAction[s]) != 0) continue;
-    if (previousAction[s].sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_sigaction = s == SIGINT ? OnCtrlC : OnStop;
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
     action.sa_mask = others;
     sigdelset(&action.sa_mask, s);
-    sigaction(s, &action, nullptr);
+    if (sigaction(s, &action, &previousAction[s]) != 0) continue;
+    if (previousAction[s].sa_handler == SIG_IGN) sigaction(s, &previousAction[s], nullptr);
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
