@@ -11,57 +11,80 @@ namespace {
 using Lanes = signed char __attribute__((vector_size(16)));
 constexpr std::size_t LaneCount = sizeof(Lanes);
 
-// One bit per notable lane of the 16 bytes at `at`, lane 0 in bit 0. As
-// signed bytes, the ones above 127 are below 0, so one comparison finds
-// both kinds.
-unsigned NotableLanes(const char* at) {
-  Lanes v;
-  std::memcpy(&v, at, LaneCount);
-  const Lanes notable = (Lanes{} + 32) > v;
+// One bit per lane whose top bit is set, lane 0 in bit 0. x86-64 has the
+// instruction; elsewhere each half's top bits are gathered by a
+// multiplication.
+unsigned TopBits(Lanes lanes) {
 #if defined(__SSE2__)
   return static_cast<unsigned>(
-      __builtin_ia32_pmovmskb128(reinterpret_cast<char __attribute__((vector_size(16)))>(notable)));
+      __builtin_ia32_pmovmskb128(reinterpret_cast<char __attribute__((vector_size(16)))>(lanes)));
 #else
-  // Elsewhere each half's top bits are gathered by a multiplication.
-  constexpr std::uint64_t TopBits = 0x8080808080808080ULL;
+  constexpr std::uint64_t Tops = 0x8080808080808080ULL;
   constexpr std::uint64_t Gather = 0x0002040810204081ULL;
   std::uint64_t half[2];
-  std::memcpy(half, &notable, sizeof half);
+  std::memcpy(half, &lanes, sizeof half);
   if constexpr (std::endian::native == std::endian::big) {
     half[0] = __builtin_bswap64(half[0]);
     half[1] = __builtin_bswap64(half[1]);
   }
-  return static_cast<unsigned>(((half[0] & TopBits) * Gather) >> 56) |
-         static_cast<unsigned>(((half[1] & TopBits) * Gather) >> 56) << 8;
+  return static_cast<unsigned>(((half[0] & Tops) * Gather) >> 56) |
+         static_cast<unsigned>(((half[1] & Tops) * Gather) >> 56) << 8;
 #endif
+}
+
+// The marks of 16 bytes, lane 0 in bit 0.
+struct Lanes16 {
+  unsigned stops;
+  unsigned lf;
+  unsigned high;
+};
+
+Lanes16 MarksAt(const char* at) {
+  Lanes v;
+  std::memcpy(&v, at, LaneCount);
+  const auto is = [&v](char byte) { return v == (Lanes{} + static_cast<signed char>(byte)); };
+  return {TopBits(is(13) | is(26)), TopBits(is(10)), TopBits(v)};
 }
 
 }  // namespace
 
 NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
-  const auto mark = [this](std::size_t at, std::uint64_t lanes) {
-    bits_[at / 64] |= lanes << (at % 64);
-  };
   if (size == MaxSize) {
-    // A whole buffer load, the usual case: two words, no loop left at run time.
+    // A whole buffer load, the usual case: kept in registers, no loop left
+    // at run time.
     for (std::size_t word = 0; word < 2; ++word) {
-      std::uint64_t bits = 0;
-      for (std::size_t lane = 0; lane < 64; lane += LaneCount)
-        bits |= static_cast<std::uint64_t>(NotableLanes(bytes + word * 64 + lane)) << lane;
-      bits_[word] = bits;
+      std::uint64_t stops = 0;
+      std::uint64_t lf = 0;
+      std::uint64_t high = 0;
+      for (std::size_t lane = 0; lane < 64; lane += LaneCount) {
+        const Lanes16 marks = MarksAt(bytes + word * 64 + lane);
+        stops |= static_cast<std::uint64_t>(marks.stops) << lane;
+        lf |= static_cast<std::uint64_t>(marks.lf) << lane;
+        high |= static_cast<std::uint64_t>(marks.high) << lane;
+      }
+      stops_[word] = stops;
+      lf_[word] = lf;
+      high_[word] = high;
     }
     return;
   }
   std::size_t at = 0;
   if (size >= LaneCount) {
-    for (; at + LaneCount <= size; at += LaneCount) mark(at, NotableLanes(bytes + at));
+    for (; at + LaneCount <= size; at += LaneCount) {
+      const Lanes16 marks = MarksAt(bytes + at);
+      Mark(at, marks.stops, marks.lf, marks.high);
+    }
     // The last few as the 16 bytes that end with them, the ones seen dropped.
-    if (at < size) mark(at, NotableLanes(bytes + size - LaneCount) >> (LaneCount - (size - at)));
+    if (at < size) {
+      const Lanes16 marks = MarksAt(bytes + size - LaneCount);
+      const std::size_t seen = LaneCount - (size - at);
+      Mark(at, marks.stops >> seen, marks.lf >> seen, marks.high >> seen);
+    }
     return;
   }
   for (; at < size; ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte < 32 || byte > 127) mark(at, 1);
+    Mark(at, byte == 13 || byte == 26 ? 1U : 0U, byte == 10 ? 1U : 0U, byte > 127 ? 1U : 0U);
   }
 }
 

@@ -6,33 +6,57 @@
 
 namespace rux {
 
-// The bytes of a window at which a reader may have to look twice: controls
-// (below 32: CR, LF, Ctrl-Z among them) and bytes above 127. Text is made of
-// neither, so a line costs one look per such byte instead of one per byte.
+// Where the stop bytes of the reading rules (CR and Ctrl-Z; LF apart) and
+// the bytes above 127 of a window stand, worked out once per load, so that a
+// search for a line's end is a few operations on words.
 class NotableBytes {
  public:
   static constexpr std::size_t MaxSize = 128;
 
   NotableBytes() = default;
-  // Marks the notable bytes among the first `size` (at most MaxSize).
+  // Marks the first `size` bytes (at most MaxSize).
   NotableBytes(const char* bytes, std::size_t size);
 
-  // The first notable byte at or after `at`, or MaxSize.
-  std::size_t NextFrom(std::size_t at) const {
+  // The first CR or Ctrl-Z (or LF, when `lfStops`) at or after `at`, or
+  // MaxSize.
+  std::size_t NextStopFrom(std::size_t at, bool lfStops) const {
     if (at >= MaxSize) return MaxSize;
+    const std::uint64_t lf = lfStops ? ~std::uint64_t{0} : 0;
     if (at < 64) {
-      if (const std::uint64_t word = bits_[0] >> at) return at + Zeros(word);
+      if (const std::uint64_t word = (stops_[0] | (lf_[0] & lf)) >> at) return at + Zeros(word);
       at = 64;
     }
-    if (const std::uint64_t word = bits_[1] >> (at - 64)) return at + Zeros(word);
+    if (const std::uint64_t word = (stops_[1] | (lf_[1] & lf)) >> (at - 64))
+      return at + Zeros(word);
     return MaxSize;
+  }
+  // Whether a byte above 127 stands in [from, to) (to at most MaxSize).
+  bool HighByteIn(std::size_t from, std::size_t to) const {
+    if ((high_[0] | high_[1]) == 0) return false;  // ASCII text: the usual case
+    for (std::size_t word = 0; word < 2; ++word) {
+      const std::size_t lo = from > word * 64 ? from : word * 64;
+      const std::size_t hi = to < word * 64 + 64 ? to : word * 64 + 64;
+      if (lo >= hi) continue;
+      std::uint64_t bits = high_[word] >> (lo - word * 64);
+      if (hi - lo < 64) bits &= (std::uint64_t{1} << (hi - lo)) - 1;
+      if (bits != 0) return true;
+    }
+    return false;
   }
 
  private:
   static std::size_t Zeros(std::uint64_t word) {
     return static_cast<std::size_t>(std::countr_zero(word));
   }
-  std::uint64_t bits_[2] = {0, 0};  // bit i for byte i
+  // Marks 16 bytes from `at` (lane 0 in bit 0).
+  void Mark(std::size_t at, unsigned stops, unsigned lf, unsigned high) {
+    stops_[at / 64] |= static_cast<std::uint64_t>(stops) << (at % 64);
+    lf_[at / 64] |= static_cast<std::uint64_t>(lf) << (at % 64);
+    high_[at / 64] |= static_cast<std::uint64_t>(high) << (at % 64);
+  }
+  std::uint64_t stops_[2] = {0, 0};  // CR and Ctrl-Z, bit i for byte i
+  std::uint64_t lf_[2] = {0, 0};
+  std::uint64_t high_[2] = {0, 0};
 };
 
 }  // namespace rux

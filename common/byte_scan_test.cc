@@ -19,21 +19,29 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
   return bytes;
 }
 
-bool Notable(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte > 127;
-}
-
-TEST(NotableBytesTest, MarksControlsAndHighBytesAtEveryOffsetOfEverySize) {
+TEST(NotableBytesTest, MarksStopsAndHighBytesAtEveryOffsetOfEverySize) {
   std::mt19937 random(1987);
   for (std::size_t size = 0; size <= NotableBytes::MaxSize; ++size) {
     for (int round = 0; round < 20; ++round) {
       const std::string bytes = RandomBytes(random, size);
       const NotableBytes notable(bytes.data(), size);
-      std::size_t expected = NotableBytes::MaxSize;
+      std::size_t stop = NotableBytes::MaxSize;
+      std::size_t lineStop = NotableBytes::MaxSize;
+      bool highAfter = false;  // a byte above 127 at or after `at`
       for (std::size_t at = size; at-- > 0;) {
-        if (Notable(bytes[at])) expected = at;
-        ASSERT_EQ(notable.NextFrom(at), expected) << "size " << size << ", at " << at;
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == 13 || byte == 26) stop = lineStop = at;
+        if (byte == 10) lineStop = at;
+        highAfter = highAfter || byte > 127;
+        ASSERT_EQ(notable.NextStopFrom(at, false), stop) << "size " << size << ", at " << at;
+        ASSERT_EQ(notable.NextStopFrom(at, true), lineStop) << "size " << size << ", at " << at;
+        ASSERT_EQ(notable.HighByteIn(at, size), highAfter) << "size " << size << ", at " << at;
+        const std::size_t to = at + random() % (size - at + 1);
+        bool high = false;
+        for (std::size_t k = at; k < to; ++k)
+          high = high || static_cast<unsigned char>(bytes[k]) > 127;
+        ASSERT_EQ(notable.HighByteIn(at, to), high)
+            << "size " << size << ", " << at << " to " << to;
       }
     }
   }
@@ -57,9 +65,14 @@ TEST(ByteSourceTest, StopSearchesAgreeWithByteByByteOverLoadsOfAnySize) {
       for (std::string_view window = source.Window(); !window.empty(); window = source.Window()) {
         ASSERT_LE(window.size(), NotableBytes::MaxSize);
         ASSERT_EQ(window, std::string_view(bytes).substr(consumed, window.size()));
-        const bool lfStops = random() % 2 == 0;
-        const std::size_t stop = lfStops ? source.LineStopInWindow() : source.StopInWindow();
-        ASSERT_EQ(stop, FirstOf(window, lfStops)) << "load " << loadSize << ", at " << consumed;
+        // Searches of the whole window, with LF or without, and of a part.
+        const int kind = static_cast<int>(random() % 3);
+        const std::size_t limit = kind == 2 ? 1 + random() % window.size() : window.size();
+        const std::size_t stop = kind == 0   ? source.LineStopInWindow()
+                                 : kind == 1 ? source.StopInWindow()
+                                             : source.StopInWindow(limit);
+        ASSERT_EQ(stop, FirstOf(window.substr(0, limit), kind == 0))
+            << "load " << loadSize << ", at " << consumed << ", kind " << kind;
         bool high = false;
         for (char c : window.substr(0, stop)) high = high || static_cast<unsigned char>(c) > 127;
         EXPECT_EQ(source.HighBytePassed(), high);

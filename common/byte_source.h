@@ -28,11 +28,14 @@ class ByteSource {
     next_ += std::min(count, static_cast<std::size_t>(end_ - next_));
   }
 
-  // Where the first CR or Ctrl-Z of the window stands, or its size: the
-  // bytes at which the reading rules stop.
-  std::size_t StopInWindow() { return NextStop(false); }
-  // The same, with an LF a stop too.
-  std::size_t LineStopInWindow() { return NextStop(true); }
+  // Where the first CR or Ctrl-Z among the window's first `limit` bytes
+  // stands, or the size of that part: the bytes at which the reading rules
+  // stop.
+  std::size_t StopInWindow(std::size_t limit = NotableBytes::MaxSize) {
+    return NextStop(false, limit);
+  }
+  // The same, with an LF a stop too, over the whole window.
+  std::size_t LineStopInWindow() { return NextStop(true, NotableBytes::MaxSize); }
 
   // Whether a stop search has passed over a byte above 127 since the last
   // ClearHighByteMark: when not, the bytes it passed were all ASCII.
@@ -61,10 +64,6 @@ class ByteSource {
   const char* WindowStart() const { return next_; }
 
  private:
-  static constexpr char CrByte = 13;
-  static constexpr char LfByte = 10;
-  static constexpr char CtrlZByte = 26;
-
   void Advance() {
     if (end_ != loadEnd_) {
       ShowPart(end_);
@@ -79,16 +78,12 @@ class ByteSource {
     end_ = begin + size;
     notable_ = NotableBytes(begin, size);
   }
-  std::size_t NextStop(bool lfStops) {
-    const auto size = static_cast<std::size_t>(end_ - part_);
-    for (std::size_t at = notable_.NextFrom(static_cast<std::size_t>(next_ - part_)); at < size;
-         at = notable_.NextFrom(at + 1)) {
-      const char byte = part_[at];
-      if (byte == CrByte || byte == CtrlZByte || (lfStops && byte == LfByte))
-        return at - static_cast<std::size_t>(next_ - part_);
-      if (static_cast<unsigned char>(byte) > 127) highBytePassed_ = true;
-    }
-    return static_cast<std::size_t>(end_ - next_);
+  std::size_t NextStop(bool lfStops, std::size_t limit) {
+    const auto from = static_cast<std::size_t>(next_ - part_);
+    const std::size_t to = from + std::min(limit, static_cast<std::size_t>(end_ - next_));
+    const std::size_t at = std::min(notable_.NextStopFrom(from, lfStops), to);
+    if (notable_.HighByteIn(from, at)) highBytePassed_ = true;
+    return at - from;
   }
 
   const char* part_ = nullptr;  // the part of the load on show

@@ -44,8 +44,8 @@ FixedText<Capacity> ReadTextField(ByteSource& source, std::size_t cap) {
   while (text.size() < cap) {
     const std::string_view window = source.Window();
     if (window.empty()) break;
-    const std::size_t stop = source.StopInWindow();
-    const std::size_t take = std::min(stop, cap - text.size());
+    // Only what fits is searched: a record's frame is read this way.
+    const std::size_t take = source.StopInWindow(cap - text.size());
     text.Append(window.substr(0, take));
     source.Consume(take);
     if (take < window.size()) break;
