@@ -35,7 +35,6 @@ unsigned TopBits(Lanes lanes) {
 // The marks of 16 bytes, lane 0 in bit 0.
 struct Lanes16 {
   unsigned stops;
-  unsigned lf;
   unsigned high;
 };
 
@@ -43,7 +42,7 @@ Lanes16 MarksAt(const char* at) {
   Lanes v;
   std::memcpy(&v, at, LaneCount);
   const auto is = [&v](char byte) { return v == (Lanes{} + static_cast<signed char>(byte)); };
-  return {TopBits(is(13) | is(26)), TopBits(is(10)), TopBits(v)};
+  return {TopBits(is(13) | is(26)), TopBits(v)};
 }
 
 }  // namespace
@@ -54,16 +53,13 @@ NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
     // at run time.
     for (std::size_t word = 0; word < 2; ++word) {
       std::uint64_t stops = 0;
-      std::uint64_t lf = 0;
       std::uint64_t high = 0;
       for (std::size_t lane = 0; lane < 64; lane += LaneCount) {
         const Lanes16 marks = MarksAt(bytes + word * 64 + lane);
         stops |= static_cast<std::uint64_t>(marks.stops) << lane;
-        lf |= static_cast<std::uint64_t>(marks.lf) << lane;
         high |= static_cast<std::uint64_t>(marks.high) << lane;
       }
       stops_[word] = stops;
-      lf_[word] = lf;
       high_[word] = high;
     }
     return;
@@ -72,19 +68,19 @@ NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
   if (size >= LaneCount) {
     for (; at + LaneCount <= size; at += LaneCount) {
       const Lanes16 marks = MarksAt(bytes + at);
-      Mark(at, marks.stops, marks.lf, marks.high);
+      Mark(at, marks.stops, marks.high);
     }
     // The last few as the 16 bytes that end with them, the ones seen dropped.
     if (at < size) {
       const Lanes16 marks = MarksAt(bytes + size - LaneCount);
       const std::size_t seen = LaneCount - (size - at);
-      Mark(at, marks.stops >> seen, marks.lf >> seen, marks.high >> seen);
+      Mark(at, marks.stops >> seen, marks.high >> seen);
     }
     return;
   }
   for (; at < size; ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
-    Mark(at, byte == 13 || byte == 26 ? 1U : 0U, byte == 10 ? 1U : 0U, byte > 127 ? 1U : 0U);
+    Mark(at, byte == 13 || byte == 26 ? 1U : 0U, byte > 127 ? 1U : 0U);
   }
 }
 

@@ -6,9 +6,9 @@
 
 namespace rux {
 
-// Where the stop bytes of the reading rules (CR and Ctrl-Z; LF apart) and
-// the bytes above 127 of a window stand, worked out once per load, so that a
-// search for a line's end is a few operations on words.
+// Where the stop bytes of the reading rules (CR and Ctrl-Z) and the bytes
+// above 127 of a window stand, worked out once per load, so that a search
+// for a line's end is a few operations on words.
 class NotableBytes {
  public:
   static constexpr std::size_t MaxSize = 128;
@@ -17,17 +17,14 @@ class NotableBytes {
   // Marks the first `size` bytes (at most MaxSize).
   NotableBytes(const char* bytes, std::size_t size);
 
-  // The first CR or Ctrl-Z (or LF, when `lfStops`) at or after `at`, or
-  // MaxSize.
-  std::size_t NextStopFrom(std::size_t at, bool lfStops) const {
+  // The first CR or Ctrl-Z at or after `at`, or MaxSize.
+  std::size_t NextStopFrom(std::size_t at) const {
     if (at >= MaxSize) return MaxSize;
-    const std::uint64_t lf = lfStops ? ~std::uint64_t{0} : 0;
     if (at < 64) {
-      if (const std::uint64_t word = (stops_[0] | (lf_[0] & lf)) >> at) return at + Zeros(word);
+      if (const std::uint64_t word = stops_[0] >> at) return at + Zeros(word);
       at = 64;
     }
-    if (const std::uint64_t word = (stops_[1] | (lf_[1] & lf)) >> (at - 64))
-      return at + Zeros(word);
+    if (const std::uint64_t word = stops_[1] >> (at - 64)) return at + Zeros(word);
     return MaxSize;
   }
   // Whether a byte above 127 stands in [from, to) (to at most MaxSize).
@@ -49,13 +46,11 @@ class NotableBytes {
     return static_cast<std::size_t>(std::countr_zero(word));
   }
   // Marks 16 bytes from `at` (lane 0 in bit 0).
-  void Mark(std::size_t at, unsigned stops, unsigned lf, unsigned high) {
+  void Mark(std::size_t at, unsigned stops, unsigned high) {
     stops_[at / 64] |= static_cast<std::uint64_t>(stops) << (at % 64);
-    lf_[at / 64] |= static_cast<std::uint64_t>(lf) << (at % 64);
     high_[at / 64] |= static_cast<std::uint64_t>(high) << (at % 64);
   }
   std::uint64_t stops_[2] = {0, 0};  // CR and Ctrl-Z, bit i for byte i
-  std::uint64_t lf_[2] = {0, 0};
   std::uint64_t high_[2] = {0, 0};
 };
 

@@ -26,15 +26,12 @@ TEST(NotableBytesTest, MarksStopsAndHighBytesAtEveryOffsetOfEverySize) {
       const std::string bytes = RandomBytes(random, size);
       const NotableBytes notable(bytes.data(), size);
       std::size_t stop = NotableBytes::MaxSize;
-      std::size_t lineStop = NotableBytes::MaxSize;
       bool highAfter = false;  // a byte above 127 at or after `at`
       for (std::size_t at = size; at-- > 0;) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte == 13 || byte == 26) stop = lineStop = at;
-        if (byte == 10) lineStop = at;
+        if (byte == 13 || byte == 26) stop = at;
         highAfter = highAfter || byte > 127;
-        ASSERT_EQ(notable.NextStopFrom(at, false), stop) << "size " << size << ", at " << at;
-        ASSERT_EQ(notable.NextStopFrom(at, true), lineStop) << "size " << size << ", at " << at;
+        ASSERT_EQ(notable.NextStopFrom(at), stop) << "size " << size << ", at " << at;
         ASSERT_EQ(notable.HighByteIn(at, size), highAfter) << "size " << size << ", at " << at;
         const std::size_t to = at + random() % (size - at + 1);
         bool high = false;

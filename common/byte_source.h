@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "common/byte_scan.h"
@@ -64,6 +65,8 @@ class ByteSource {
   const char* WindowStart() const { return next_; }
 
  private:
+  static constexpr char LfByte = 10;
+
   void Advance() {
     if (end_ != loadEnd_) {
       ShowPart(end_);
@@ -81,7 +84,12 @@ class ByteSource {
   std::size_t NextStop(bool lfStops, std::size_t limit) {
     const auto from = static_cast<std::size_t>(next_ - part_);
     const std::size_t to = from + std::min(limit, static_cast<std::size_t>(end_ - next_));
-    const std::size_t at = std::min(notable_.NextStopFrom(from, lfStops), to);
+    std::size_t at = std::min(notable_.NextStopFrom(from), to);
+    // LF ends lines only in listings that use it; there one search for it.
+    if (lfStops && at > from) {
+      if (const void* lf = std::memchr(part_ + from, LfByte, at - from))
+        at = static_cast<std::size_t>(static_cast<const char*>(lf) - part_);
+    }
     if (notable_.HighByteIn(from, at)) highBytePassed_ = true;
     return at - from;
   }
