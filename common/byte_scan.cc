@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/record_format.h"
+
 namespace rux {
 
 namespace {
@@ -41,8 +43,10 @@ struct Lanes16 {
 Lanes16 MarksAt(const char* at) {
   Lanes v;
   std::memcpy(&v, at, LaneCount);
-  const auto is = [&v](char byte) { return v == (Lanes{} + static_cast<signed char>(byte)); };
-  return {TopBits(is(13) | is(26)), TopBits(v)};
+  const auto is = [&v](unsigned char byte) {
+    return v == (Lanes{} + static_cast<signed char>(byte));
+  };
+  return {TopBits(is(CR) | is(CtrlZ)), TopBits(v)};
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
   }
   for (; at < size; ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
-    Mark(at, byte == 13 || byte == 26 ? 1U : 0U, byte > 127 ? 1U : 0U);
+    Mark(at, byte == CR || byte == CtrlZ ? 1U : 0U, byte > 127 ? 1U : 0U);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/byte_scan.h"
+#include "common/record_format.h"
 
 namespace rux {
 
@@ -65,8 +66,6 @@ class ByteSource {
   const char* WindowStart() const { return next_; }
 
  private:
-  static constexpr char LfByte = 10;
-
   void Advance() {
     if (end_ != loadEnd_) {
       ShowPart(end_);
@@ -87,7 +86,7 @@ class ByteSource {
     std::size_t at = std::min(notable_.NextStopFrom(from), to);
     // LF ends lines only in listings that use it; there one search for it.
     if (lfStops && at > from) {
-      if (const void* lf = std::memchr(part_ + from, LfByte, at - from))
+      if (const void* lf = std::memchr(part_ + from, LF, at - from))
         at = static_cast<std::size_t>(static_cast<const char*>(lf) - part_);
     }
     if (notable_.HighByteIn(from, at)) highBytePassed_ = true;
