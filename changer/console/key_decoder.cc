@@ -70,6 +70,10 @@ constexpr char CtrlShiftModifier = '6';
 constexpr std::size_t MaxModifierDigits = 2;
 // Longer than any key's sequence; the rest of a longer one is dropped.
 constexpr std::size_t MaxSequence = 32;
+// A parameter of a key is at most a character's code (7 digits). libtermkey
+// 0.22 adds up longer ones in an int that overflows, and a "CSI u" key with
+// such a code makes it read outside its tables.
+constexpr std::size_t MaxParameterDigits = 7;
 
 // The PC's scan codes of an extended key, alone and with Ctrl or Alt.
 struct PcCodes {
@@ -142,6 +146,12 @@ constexpr std::array<KeypadKey, 18> KeypadKeys = {{
 }};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// How many digits end `text`.
+std::size_t TrailingDigits(std::string_view text) {
+  std::size_t count = 0;
+  while (count < text.size() && IsDigit(text[text.size() - 1 - count])) ++count;
+  return count;
+}
 bool AllDigits(std::string_view text) {
   for (const char c : text)
     if (!IsDigit(c)) return false;
@@ -405,7 +415,8 @@ void KeyDecoder::Match(char byte) {
   }
   if (byte >= FirstIntermediate && byte <= LastParameter) {
     if (byte <= LastIntermediate || held_.size() >= MaxSequence ||
-        (body.empty() && byte >= FirstPrivateMarker))
+        (body.empty() && byte >= FirstPrivateMarker) ||
+        (IsDigit(byte) && TrailingDigits(body) >= MaxParameterDigits))
       heldBroken_ = true;
     else
       held_.push_back(byte);

@@ -173,6 +173,7 @@ const SequenceCase SequenceCases[] = {
     {"DeviceAttributes", "\x1b[?1;2ca", {P('a')}},
     {"CsiUWithoutItsCode", "\x1b[;5u\x1b[u\x1b[27;5~\x1b[27;5;~a", {P('a')}},
     {"CsiUWithItsCode", "\x1b[97;5u", {P(1)}},
+    {"CsiUWithAnOverflowingCode", "\x1b[27745555555555555555u\x1b[12345678;5ua", {P('a')}},
     {"PrivateMarkers", "\x1b[?C\x1b[>A\x1b[=1~\x1b[<0;1;1Ma", {P('a')}},
     {"EraseDisplay", "\x1b[2Ja", {P('a')}},
     {"KeypadBegin", "\x1b[Ea", {P('a')}},
