@@ -191,36 +191,36 @@ void DestinationFile::Create(const MappedName& mapped) {
   blocksWritten_ = 0;
 }
 
-void DestinationFile::PutAcross(std::string_view bytes) {
-  while (!bytes.empty()) {
-    std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
-    std::memcpy(buffer_ + length_, bytes.data(), take);
-    length_ += take;
-    bytes.remove_prefix(take);
-    if (length_ == FileBufferSize) Flush();
-  }
+void DestinationFile::PutLong(std::string_view bytes) {
+  for (; bytes.size() > PutSlack; bytes.remove_prefix(PutSlack)) Put(bytes.substr(0, PutSlack));
+  Put(bytes);
 }
 
-void DestinationFile::PutFittedAcross(std::string_view bytes, std::size_t width, char fill) {
+void DestinationFile::PutFittedLong(std::string_view bytes, std::size_t width, char fill) {
   Put(bytes);
   for (std::size_t left = width - bytes.size(); left > 0;) {
-    const std::size_t take = std::min(left, FileBufferSize - length_);
+    const std::size_t take = std::min(left, PutSlack);
     std::memset(buffer_ + length_, fill, take);
-    length_ += take;
     left -= take;
-    if (length_ == FileBufferSize) Flush();
+    Added(take);
   }
 }
 
-void DestinationFile::Flush() {
-  if (length_ == 0) return;
-  if (int error = file_.Write(buffer_, length_)) Stop(error, FileOp::Write, blocksWritten_);
-  length_ = 0;
+void DestinationFile::WriteFullBlocks() {
+  std::size_t at = 0;
+  for (; length_ - at >= FileBufferSize; at += FileBufferSize) WriteBlock(buffer_ + at, FileBufferSize);
+  std::memmove(buffer_, buffer_ + at, length_ - at);
+  length_ -= at;
+}
+
+void DestinationFile::WriteBlock(const unsigned char* block, std::size_t size) {
+  if (int error = file_.Write(block, size)) Stop(error, FileOp::Write, blocksWritten_);
   ++blocksWritten_;
 }
 
 void DestinationFile::Close() {
-  Flush();
+  if (length_ > 0) WriteBlock(buffer_, length_);
+  length_ = 0;
   open_ = false;
   if (int error = file_.Commit()) Stop(error, FileOp::Close, blocksWritten_);
 }

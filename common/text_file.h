@@ -76,46 +76,55 @@ class DestinationFile {
   void Create(std::string_view dosName);
   // The same for a name already mapped (the destination is looked up once).
   void Create(const MappedName& mapped);
-  // Appends bytes; the buffer goes out each time it is full. Stops on failure.
+  // Appends bytes; each block goes out as soon as it is full. Stops on
+  // failure.
   void Put(std::string_view bytes) {
-    // Most puts fit in what is left of the buffer: one copy, no loop.
-    if (bytes.size() < FileBufferSize - length_) {
+    // A put of up to PutSlack bytes is one copy past the block being filled:
+    // the full blocks then go out and what follows them moves to the front.
+    if (bytes.size() <= PutSlack) {
       std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
-      length_ += bytes.size();
+      Added(bytes.size());
       return;
     }
-    PutAcross(bytes);
+    PutLong(bytes);
   }
   void PutByte(char byte) {
-    buffer_[length_++] = static_cast<unsigned char>(byte);
-    if (length_ == FileBufferSize) Flush();
+    buffer_[length_] = static_cast<unsigned char>(byte);
+    Added(1);
   }
   // Appends `bytes` cut or padded with `fill` to exactly `width` bytes.
   void PutFitted(std::string_view bytes, std::size_t width, char fill) {
     bytes = bytes.substr(0, width);
-    if (width < FileBufferSize - length_) {
+    if (width <= PutSlack) {
       std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
       std::memset(buffer_ + length_ + bytes.size(), fill, width - bytes.size());
-      length_ += width;
+      Added(width);
       return;
     }
-    PutFittedAcross(bytes, width, fill);
+    PutFittedLong(bytes, width, fill);
   }
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
 
  private:
-  // The puts that fill the buffer, out of line so that the others stay small.
-  void PutAcross(std::string_view bytes);
-  void PutFittedAcross(std::string_view bytes, std::size_t width, char fill);
-  void Flush();
+  static constexpr std::size_t PutSlack = 2 * FileBufferSize;
+  void Added(std::size_t count) {
+    length_ += count;
+    if (length_ >= FileBufferSize) WriteFullBlocks();
+  }
+  // The puts longer than PutSlack, in parts that are not.
+  void PutLong(std::string_view bytes);
+  void PutFittedLong(std::string_view bytes, std::size_t width, char fill);
+  void WriteFullBlocks();
+  void WriteBlock(const unsigned char* block, std::size_t size);
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   ReplacementFile file_;
   std::string name_;
   std::string hostPath_;
   bool open_ = false;
-  unsigned char buffer_[FileBufferSize] = {};
-  std::size_t length_ = 0;
+  // One block being filled, and room for the put that completes it.
+  unsigned char buffer_[FileBufferSize + PutSlack] = {};
+  std::size_t length_ = 0;  // below FileBufferSize between puts
   std::uint64_t blocksWritten_ = 0;
 };
 

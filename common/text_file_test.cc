@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -176,6 +178,37 @@ TEST_F(TextFileTest, DestinationWritesExactlyWhatWasPut) {
     destination.Close();
     EXPECT_EQ(dir_.Read(c.name), c.bytes);
   }
+}
+
+TEST_F(TextFileTest, MixedPutsOfEverySizeComeOutInOrder) {
+  // Puts from nothing to several blocks long, so that every way a put can
+  // meet a block boundary (short, completing a block, longer than the room
+  // after the block) turns up, with the fitted puts cut and padded.
+  std::mt19937 random(1987);
+  DestinationFile destination;
+  destination.Create(dir_.Join("MIXED"));
+  std::string expected;
+  for (int put = 0; put < 600; ++put) {
+    const std::size_t size = random() % (5 * FileBufferSize);
+    const std::string bytes(size, static_cast<char>('a' + put % 26));
+    switch (random() % 3) {
+      case 0:
+        destination.Put(bytes);
+        expected += bytes;
+        break;
+      case 1: {
+        const std::size_t width = random() % (5 * FileBufferSize);
+        destination.PutFitted(bytes, width, '.');
+        expected += bytes.substr(0, width) + std::string(width - std::min(width, size), '.');
+        break;
+      }
+      default:
+        destination.PutByte(bytes.empty() ? 'z' : bytes[0]);
+        expected += bytes.empty() ? 'z' : bytes[0];
+    }
+  }
+  destination.Close();
+  EXPECT_EQ(dir_.Read("MIXED"), expected);
 }
 
 TEST_F(TextFileTest, ListingLines) {
