@@ -40,13 +40,22 @@ struct Lanes16 {
   unsigned high;
 };
 
-Lanes16 MarksAt(const char* at) {
+Lanes Load16(const char* at) {
   Lanes v;
   std::memcpy(&v, at, LaneCount);
+  return v;
+}
+
+unsigned StopBits(Lanes v) {
   const auto is = [&v](unsigned char byte) {
     return v == (Lanes{} + static_cast<signed char>(byte));
   };
-  return {TopBits(is(CR) | is(CtrlZ)), TopBits(v)};
+  return TopBits(is(CR) | is(CtrlZ));
+}
+
+Lanes16 MarksAt(const char* at) {
+  const Lanes v = Load16(at);
+  return {StopBits(v), TopBits(v)};
 }
 
 }  // namespace
@@ -54,16 +63,23 @@ Lanes16 MarksAt(const char* at) {
 NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
   if (size == MaxSize) {
     // A whole buffer load, the usual case: kept in registers, no loop left
-    // at run time.
+    // at run time. Most listings are ASCII: the high bytes are marked only
+    // when the load holds one.
+    Lanes any{};
     for (std::size_t word = 0; word < 2; ++word) {
       std::uint64_t stops = 0;
-      std::uint64_t high = 0;
       for (std::size_t lane = 0; lane < 64; lane += LaneCount) {
-        const Lanes16 marks = MarksAt(bytes + word * 64 + lane);
-        stops |= static_cast<std::uint64_t>(marks.stops) << lane;
-        high |= static_cast<std::uint64_t>(marks.high) << lane;
+        const Lanes v = Load16(bytes + word * 64 + lane);
+        stops |= static_cast<std::uint64_t>(StopBits(v)) << lane;
+        any |= v;
       }
       stops_[word] = stops;
+    }
+    if (TopBits(any) == 0) return;
+    for (std::size_t word = 0; word < 2; ++word) {
+      std::uint64_t high = 0;
+      for (std::size_t lane = 0; lane < 64; lane += LaneCount)
+        high |= static_cast<std::uint64_t>(TopBits(Load16(bytes + word * 64 + lane))) << lane;
       high_[word] = high;
     }
     return;
