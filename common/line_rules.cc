@@ -36,26 +36,6 @@ FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
   }
 }
 
-// Moves bytes into the result until CR, Ctrl-Z, the physical end or `cap`.
-template <std::size_t Capacity>
-FixedText<Capacity> ReadTextField(ByteSource& source, std::size_t cap) {
-  FixedText<Capacity> text;
-  cap = std::min(cap, Capacity);
-  while (text.size() < cap) {
-    const std::string_view window = source.Window();
-    if (window.empty()) break;
-    // Only what fits is searched: a record's frame is read this way.
-    const std::size_t take = source.StopInWindow(cap - text.size());
-    text.Append(window.substr(0, take));
-    source.Consume(take);
-    if (take < window.size()) break;
-  }
-  return text;
-}
-
-template FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap);
-template FixedText<TextWidth> ReadTextField(ByteSource& source, std::size_t cap);
-
 unsigned char ReadRawByte(ByteSource& source) {
   int byte = source.Peek();
   if (byte < 0) return CtrlZ;
@@ -75,8 +55,12 @@ void WriteRecord(DestinationFile& destination, std::string_view text) {
 }
 
 void WriteListingLine(DestinationFile& destination, std::string_view text) {
-  static constexpr char LineEnd[] = {static_cast<char>(CR), static_cast<char>(LF)};
   destination.Put(text);
+  WriteLineEnd(destination);
+}
+
+void WriteLineEnd(DestinationFile& destination) {
+  static constexpr char LineEnd[] = {static_cast<char>(CR), static_cast<char>(LF)};
   destination.Put(std::string_view(LineEnd, sizeof LineEnd));
 }
 

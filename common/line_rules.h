@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -16,11 +17,33 @@ class DestinationFile;
 // a Ctrl-Z is never consumed; at the physical end the result is empty.
 FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap);
 
-// At most `cap` characters (at most Capacity), stopping before a CR or
-// Ctrl-Z, which stays unread; never consumes a line end. Made for the
-// program's texts (TextCapacity) and for a record's (TextWidth).
+// Hands `sink` the bytes up to a CR or Ctrl-Z (which stays unread), the
+// physical end or `cap` bytes, in runs as the source's windows show them;
+// never consumes a line end. Returns how many bytes it handed over.
+template <typename Sink>
+std::size_t CopyTextField(ByteSource& source, std::size_t cap, Sink&& sink) {
+  std::size_t taken = 0;
+  while (taken < cap) {
+    const std::string_view window = source.Window();
+    if (window.empty()) break;
+    // Only what fits is searched: a record's frame is read this way.
+    const std::size_t take = source.StopInWindow(cap - taken);
+    sink(window.substr(0, take));
+    source.Consume(take);
+    taken += take;
+    if (take < window.size()) break;
+  }
+  return taken;
+}
+
+// The same into a text of at most `cap` characters (at most Capacity). Made
+// for the program's texts (TextCapacity) and for a record's (TextWidth).
 template <std::size_t Capacity = TextCapacity>
-FixedText<Capacity> ReadTextField(ByteSource& source, std::size_t cap);
+FixedText<Capacity> ReadTextField(ByteSource& source, std::size_t cap) {
+  FixedText<Capacity> text;
+  CopyTextField(source, std::min(cap, Capacity), [&text](std::string_view run) { text.Append(run); });
+  return text;
+}
 
 // The next byte, whatever it is; 26 (Ctrl-Z) at the physical end, where
 // nothing is consumed.
@@ -34,5 +57,8 @@ void WriteRecord(DestinationFile& destination, std::string_view text);
 
 // Writes the text and CR LF.
 void WriteListingLine(DestinationFile& destination, std::string_view text);
+
+// Writes CR LF.
+void WriteLineEnd(DestinationFile& destination);
 
 }  // namespace rux

@@ -40,16 +40,19 @@ std::string BytesLeftWarningLine(std::uint64_t bytes) {
          " after record " + std::to_string(RecordCount) + " not read";
 }
 
-RecordText ReadRecordFrame(ByteSource& source) {
+FrameCopy CopyRecordFrame(ByteSource& source, DestinationFile& listing) {
   ReadRawByte(source);  // the attribute goes nowhere
-  RecordText record{ReadTextField<TextWidth>(source, TextWidth), std::nullopt};
-  for (std::size_t left = TextWidth - record.text.size(); left > 0; --left) {
+  // The text goes from the source's window straight to the listing.
+  FrameCopy copy{CopyTextField(source, TextWidth, [&listing](std::string_view run) { listing.Put(run); }),
+                 std::nullopt};
+  WriteLineEnd(listing);
+  for (std::size_t left = TextWidth - copy.length; left > 0; --left) {
     int byte = source.Peek();
     if (byte < 0) break;
-    if (!record.cutBy) record.cutBy = static_cast<unsigned char>(byte);
+    if (!copy.cutBy) copy.cutBy = static_cast<unsigned char>(byte);
     source.Skip();
   }
-  return record;
+  return copy;
 }
 
 FixedText<TextWidth> ReadWholeFrame(ByteSource& source) {
@@ -105,9 +108,8 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
       WriteListingLine(listing, Utf8ListingLine(ReadWholeFrame(records)));
   } else {
     for (std::size_t record = 1; record <= RecordCount; ++record) {
-      RecordText text = ReadRecordFrame(records);
-      WriteListingLine(listing, text.text);
-      if (text.cutBy) cuts.push_back({record, text.text.size() + 1, *text.cutBy});
+      const FrameCopy copy = CopyRecordFrame(records, listing);
+      if (copy.cutBy) cuts.push_back({record, copy.length + 1, *copy.cutBy});
     }
   }
   const std::uint64_t bytesLeft = records.SkipRest();
