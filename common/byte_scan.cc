@@ -60,7 +60,7 @@ Lanes16 MarksAt(const char* at) {
 
 }  // namespace
 
-NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
+void NotableBytes::Mark(const char* bytes, std::size_t size) {
   if (size == MaxSize) {
     // A whole buffer load, the usual case: kept in registers, no loop left
     // at run time. Most listings are ASCII: the high bytes are marked only
@@ -75,7 +75,10 @@ NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
       }
       stops_[word] = stops;
     }
-    if (TopBits(any) == 0) return;
+    if (TopBits(any) == 0) {
+      high_[0] = high_[1] = 0;
+      return;
+    }
     for (std::size_t word = 0; word < 2; ++word) {
       std::uint64_t high = 0;
       for (std::size_t lane = 0; lane < 64; lane += LaneCount)
@@ -84,23 +87,24 @@ NotableBytes::NotableBytes(const char* bytes, std::size_t size) {
     }
     return;
   }
+  stops_[0] = stops_[1] = high_[0] = high_[1] = 0;
   std::size_t at = 0;
   if (size >= LaneCount) {
     for (; at + LaneCount <= size; at += LaneCount) {
       const Lanes16 marks = MarksAt(bytes + at);
-      Mark(at, marks.stops, marks.high);
+      MarkLanes(at, marks.stops, marks.high);
     }
     // The last few as the 16 bytes that end with them, the ones seen dropped.
     if (at < size) {
       const Lanes16 marks = MarksAt(bytes + size - LaneCount);
       const std::size_t seen = LaneCount - (size - at);
-      Mark(at, marks.stops >> seen, marks.high >> seen);
+      MarkLanes(at, marks.stops >> seen, marks.high >> seen);
     }
     return;
   }
   for (; at < size; ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
-    Mark(at, byte == CR || byte == CtrlZ ? 1U : 0U, byte > 127 ? 1U : 0U);
+    MarkLanes(at, byte == CR || byte == CtrlZ ? 1U : 0U, byte > 127 ? 1U : 0U);
   }
 }
 

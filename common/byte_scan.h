@@ -13,9 +13,9 @@ class NotableBytes {
  public:
   static constexpr std::size_t MaxSize = 128;
 
-  NotableBytes() = default;
-  // Marks the first `size` bytes (at most MaxSize).
-  NotableBytes(const char* bytes, std::size_t size);
+  // Marks the first `size` bytes (at most MaxSize), in place of the marks
+  // before.
+  void Mark(const char* bytes, std::size_t size);
 
   // The first CR or Ctrl-Z at or after `at`, or MaxSize.
   std::size_t NextStopFrom(std::size_t at) const {
@@ -46,7 +46,7 @@ class NotableBytes {
     return static_cast<std::size_t>(std::countr_zero(word));
   }
   // Marks 16 bytes from `at` (lane 0 in bit 0).
-  void Mark(std::size_t at, unsigned stops, unsigned high) {
+  void MarkLanes(std::size_t at, unsigned stops, unsigned high) {
     stops_[at / 64] |= static_cast<std::uint64_t>(stops) << (at % 64);
     high_[at / 64] |= static_cast<std::uint64_t>(high) << (at % 64);
   }

@@ -11,20 +11,25 @@
 namespace rux {
 namespace {
 
-// Bytes in which stops, other controls, DEL and bytes above 127 are common.
-std::string RandomBytes(std::mt19937& random, std::size_t size) {
+// Bytes in which stops, other controls, DEL and (unless `ascii`) bytes
+// above 127 are common.
+std::string RandomBytes(std::mt19937& random, std::size_t size, bool ascii = false) {
   static constexpr char Alphabet[] = {'a', ' ', 13, 10, 26, 0, 9, 127, '\x80', '\xC3', '\xFF'};
+  const std::size_t letters = ascii ? 8 : sizeof Alphabet;
   std::string bytes(size, 'a');
-  for (char& c : bytes) c = Alphabet[random() % sizeof Alphabet];
+  for (char& c : bytes) c = Alphabet[random() % letters];
   return bytes;
 }
 
 TEST(NotableBytesTest, MarksStopsAndHighBytesAtEveryOffsetOfEverySize) {
   std::mt19937 random(1987);
+  // One object for all, as a source keeps it: each marking replaces the last,
+  // and ASCII rounds follow others.
+  NotableBytes notable;
   for (std::size_t size = 0; size <= NotableBytes::MaxSize; ++size) {
     for (int round = 0; round < 20; ++round) {
-      const std::string bytes = RandomBytes(random, size);
-      const NotableBytes notable(bytes.data(), size);
+      const std::string bytes = RandomBytes(random, size, round % 2 == 1);
+      notable.Mark(bytes.data(), size);
       std::size_t stop = NotableBytes::MaxSize;
       bool highAfter = false;  // a byte above 127 at or after `at`
       for (std::size_t at = size; at-- > 0;) {

@@ -78,7 +78,7 @@ class ByteSource {
     part_ = begin;
     next_ = begin;
     end_ = begin + size;
-    notable_ = NotableBytes(begin, size);
+    notable_.Mark(begin, size);
   }
   std::size_t NextStop(bool lfStops, std::size_t limit) {
     const auto from = static_cast<std::size_t>(next_ - part_);

@@ -8,14 +8,13 @@
 
 namespace rux {
 
-FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
+void ReadLineCapped(ByteSource& source, TextSpan& line, std::size_t cap) {
   // One scan serves both steps: what stands before the line's CR or Ctrl-Z
   // is collected up to the cap and skipped beyond it.
-  FixedText<TextCapacity> line;
-  cap = std::min(cap, TextCapacity);
+  cap = std::min(cap, line.capacity());
   for (;;) {
     const std::string_view window = source.Window();
-    if (window.empty()) return line;
+    if (window.empty()) return;
     const std::size_t stop = source.StopInWindow();
     line.Append(window.substr(0, std::min(stop, cap - line.size())));
     if (stop == window.size()) {
@@ -24,15 +23,15 @@ FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
     }
     if (window[stop] != static_cast<char>(CR)) {
       source.Consume(stop);  // a Ctrl-Z stays: the logical end of the text
-      return line;
+      return;
     }
     if (stop + 1 < window.size()) {
       source.Consume(stop + (window[stop + 1] == static_cast<char>(LF) ? 2 : 1));
-      return line;
+      return;
     }
     source.Consume(stop + 1);
     if (source.Peek() == LF) source.Skip();  // the LF may start the next load
-    return line;
+    return;
   }
 }
 

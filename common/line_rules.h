@@ -12,10 +12,18 @@ namespace rux {
 
 class DestinationFile;
 
-// The next line, at most `cap` characters (at most TextCapacity); the rest of the line is skipped
-// through its line end (CR, or CR LF). CR and Ctrl-Z end the collecting and
-// a Ctrl-Z is never consumed; at the physical end the result is empty.
-FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap);
+// The next line into `line`, at most `cap` characters; the rest of the line
+// is skipped through its line end (CR, or CR LF). CR and Ctrl-Z end the
+// collecting and a Ctrl-Z is never consumed; at the physical end nothing is
+// added.
+void ReadLineCapped(ByteSource& source, TextSpan& line, std::size_t cap);
+
+// The same as a text of its own (`cap` at most TextCapacity).
+inline FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
+  FixedText<TextCapacity> line;
+  line.Refill([&](TextSpan& span) { ReadLineCapped(source, span, cap); });
+  return line;
+}
 
 // Hands `sink` the bytes up to a CR or Ctrl-Z (which stays unread), the
 // physical end or `cap` bytes, in runs as the source's windows show them;
@@ -41,7 +49,8 @@ std::size_t CopyTextField(ByteSource& source, std::size_t cap, Sink&& sink) {
 template <std::size_t Capacity = TextCapacity>
 FixedText<Capacity> ReadTextField(ByteSource& source, std::size_t cap) {
   FixedText<Capacity> text;
-  CopyTextField(source, std::min(cap, Capacity), [&text](std::string_view run) { text.Append(run); });
+  CopyTextField(source, std::min(cap, Capacity),
+                [&text](std::string_view run) { text.Append(run); });
   return text;
 }
 

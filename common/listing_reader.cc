@@ -89,23 +89,25 @@ ListingReader::ListingReader(ByteSource& source, bool forceUtf8)
   if (matched > 0 && matched < Utf8ByteOrderMark.size()) source_ = &replay_;
 }
 
-FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
+void ListingReader::ReadLine(TextSpan& line, std::size_t cap) {
+  cap = std::min(cap, line.capacity());
   problem_.reset();
   ++lineNumber_;
   source_->ClearHighByteMark();
-  // One text, returned in place: a line is read every time a record is.
-  FixedText<TextCapacity> line = encoding_ == ListingEncoding::Utf8 ? ReadUtf8(cap)
-                                 : lines_ == LineEnds::CrRules      ? ReadLineCapped(*source_, cap)
-                                                                    : ReadRaw(cap);
+  if (encoding_ == ListingEncoding::Utf8) {
+    ReadUtf8(line, cap);
+  } else if (lines_ == LineEnds::CrRules) {
+    ReadLineCapped(*source_, line, cap);
+  } else {
+    ReadRaw(line, cap);
+  }
   // The line's stop searches tell whether it holds any byte above 127.
   if (encoding_ == ListingEncoding::Raw && !firstUtf8Line_ && source_->HighBytePassed() &&
-      HoldsUtf8(line, line.size() == cap))
+      HoldsUtf8(line.view(), line.size() == cap))
     firstUtf8Line_ = lineNumber_;
-  return line;
 }
 
-FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
-  FixedText<TextCapacity> text;
+void ListingReader::ReadRaw(TextSpan& text, std::size_t cap) {
   while (text.size() < cap) {
     const std::string_view window = source_->Window();
     if (window.empty()) break;
@@ -121,11 +123,9 @@ FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
   if (lines_ == LineEnds::Undecided && (stop == CR || stop == LF))
     lines_ = stop == CR ? LineEnds::CrRules : LineEnds::Any;
   ConsumeLineEnd(stop);
-  return text;
 }
 
-FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
-  FixedText<TextCapacity> text;
+void ListingReader::ReadUtf8(TextSpan& text, std::size_t cap) {
   while (text.size() < cap) {
     // ASCII goes across in runs, controls such as TAB too.
     const std::string_view window = source_->Window().substr(0, cap - text.size());
@@ -172,7 +172,6 @@ FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
     }
   }
   ConsumeLineEnd(SkipToStop());
-  return text;
 }
 
 int ListingReader::SkipToStop() {

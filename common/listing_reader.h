@@ -46,7 +46,13 @@ class ListingReader {
   // of the line is skipped through its line end. A character code page 437
   // lacks, and a byte that is not UTF-8, come out as "?". At the end of the
   // text (physical end or Ctrl-Z) the result is empty.
-  FixedText<TextCapacity> ReadLine(std::size_t cap);
+  FixedText<TextCapacity> ReadLine(std::size_t cap) {
+    FixedText<TextCapacity> line;
+    line.Refill([&](TextSpan& span) { ReadLine(span, cap); });
+    return line;
+  }
+  // The same into `line`, which may be smaller than TextCapacity.
+  void ReadLine(TextSpan& line, std::size_t cap);
 
   ListingEncoding Encoding() const { return encoding_; }
   // True once a raw listing's first line-end byte has turned out to be an LF.
@@ -86,8 +92,8 @@ class ListingReader {
     Any,        // CR LF, LF and CR
   };
 
-  FixedText<TextCapacity> ReadRaw(std::size_t cap);
-  FixedText<TextCapacity> ReadUtf8(std::size_t cap);
+  void ReadRaw(TextSpan& text, std::size_t cap);
+  void ReadUtf8(TextSpan& text, std::size_t cap);
   // Consumes bytes up to a CR, LF or Ctrl-Z and reports which, or -1 at
   // the physical end; nothing of the stop byte is consumed.
   int SkipToStop();

@@ -126,12 +126,11 @@ void SourceFile::Load() {
   // The physical end stays the end: reading past it goes on without asking
   // the file again.
   if (atEnd_) return;
-  std::size_t got = 0;
-  if (int error = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_), FileBufferSize, got))
-    Stop(error, FileOp::Read, blocksRead_);
-  SetWindow(buffer_, buffer_ + got);
-  if (got > 0) ++blocksRead_;
-  atEnd_ = got == 0;
+  const HostRead read = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_), FileBufferSize);
+  if (read.error != 0) Stop(read.error, FileOp::Read, blocksRead_);
+  SetWindow(buffer_, buffer_ + read.got);
+  if (read.got > 0) ++blocksRead_;
+  atEnd_ = read.got == 0;
 }
 
 std::uint64_t SourceFile::SkipRest() {
@@ -156,13 +155,12 @@ std::string_view SourceFile::Lookahead(std::size_t count) {
   std::size_t length = window.size();
   std::memmove(buffer_, window.data(), length);
   while (length < count && !atEnd_) {
-    std::size_t got = 0;
-    if (int error = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_) + length,
-                             FileBufferSize - length, got))
-      Stop(error, FileOp::Read, blocksRead_);
-    length += got;
-    if (got > 0) ++blocksRead_;
-    atEnd_ = got == 0;
+    const HostRead read =
+        ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_) + length, FileBufferSize - length);
+    if (read.error != 0) Stop(read.error, FileOp::Read, blocksRead_);
+    length += read.got;
+    if (read.got > 0) ++blocksRead_;
+    atEnd_ = read.got == 0;
   }
   SetWindow(buffer_, buffer_ + length);
   return {buffer_, std::min(count, length)};
@@ -208,7 +206,8 @@ void DestinationFile::PutFittedLong(std::string_view bytes, std::size_t width, c
 
 void DestinationFile::WriteFullBlocks() {
   std::size_t at = 0;
-  for (; length_ - at >= FileBufferSize; at += FileBufferSize) WriteBlock(buffer_ + at, FileBufferSize);
+  for (; length_ - at >= FileBufferSize; at += FileBufferSize)
+    WriteBlock(buffer_ + at, FileBufferSize);
   std::memmove(buffer_, buffer_ + at, length_ - at);
   length_ -= at;
 }

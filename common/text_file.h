@@ -78,7 +78,7 @@ class DestinationFile {
   void Create(const MappedName& mapped);
   // Appends bytes; each block goes out as soon as it is full. Stops on
   // failure.
-  void Put(std::string_view bytes) {
+  [[gnu::always_inline]] void Put(std::string_view bytes) {
     // A put of up to PutSlack bytes is one copy past the block being filled:
     // the full blocks then go out and what follows them moves to the front.
     if (bytes.size() <= PutSlack) {
@@ -103,12 +103,17 @@ class DestinationFile {
     }
     PutFittedLong(bytes, width, fill);
   }
+  // Room for up to RoomSize bytes after what is buffered, to be filled in
+  // place and then added with PutInRoom; valid until the next put.
+  static constexpr std::size_t RoomSize = 2 * FileBufferSize;
+  char* Room() { return reinterpret_cast<char*>(buffer_ + length_); }
+  void PutInRoom(std::size_t count) { Added(count); }
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
 
  private:
-  static constexpr std::size_t PutSlack = 2 * FileBufferSize;
-  void Added(std::size_t count) {
+  static constexpr std::size_t PutSlack = RoomSize;
+  [[gnu::always_inline]] void Added(std::size_t count) {
     length_ += count;
     if (length_ >= FileBufferSize) WriteFullBlocks();
   }

@@ -1,5 +1,6 @@
 #include "compiler/compile_listing.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,13 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
     for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
     WriteOut(PassOneMessage);
     for (std::size_t record = 0; record < RecordCount; ++record) {
-      WriteRecord(records, reader.ReadLine(TextWidth));
+      // Each line is read straight into its record's place in the output.
+      char* place = records.Room();
+      place[0] = static_cast<char>(AttributeByte);
+      TextSpan text(place + 1, TextWidth);
+      reader.ReadLine(text, TextWidth);
+      std::memset(place + 1 + text.size(), ' ', TextWidth - text.size());
+      records.PutInRoom(RecordSize);
       // The header is skipped unread, so only record lines can lose anything.
       if (reader.LastLineProblem()) problems.push_back(*reader.LastLineProblem());
     }

@@ -222,14 +222,19 @@ int OpenHostSource(const std::string& hostPath, int& fd) {
   return 0;
 }
 
-int ReadHost(int fd, unsigned char* buffer, std::size_t size, std::size_t& got) {
-  ssize_t n;
-  do {
-    n = read(fd, buffer, size);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return DosError(errno, FileOp::Read, "");
-  got = static_cast<std::size_t>(n);
-  return 0;
+namespace {
+
+// Out of the way of the reads that succeed, which are nearly all.
+[[gnu::cold, gnu::noinline]] int ReadError(int err) { return DosError(err, FileOp::Read, ""); }
+
+}  // namespace
+
+HostRead ReadHost(int fd, unsigned char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = read(fd, buffer, size);
+    if (n >= 0) return {static_cast<std::size_t>(n), 0};
+    if (errno != EINTR) return {0, ReadError(errno)};
+  }
 }
 
 std::optional<std::uint64_t> HostBytesAfterOffset(int fd) {

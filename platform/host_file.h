@@ -28,9 +28,15 @@ std::string LastFailureReason();
 // error number; a directory is not a file (error 5).
 int OpenHostSource(const std::string& hostPath, int& fd);
 
-// Reads up to `size` bytes, retrying on EINTR. Returns 0 and sets `got`
-// (0 at the physical end), or the DOS error number.
-int ReadHost(int fd, unsigned char* buffer, std::size_t size, std::size_t& got);
+// What a read gave: `got` bytes (0 at the physical end), or `error`, the
+// DOS error number (0 when the read succeeded).
+struct HostRead {
+  std::size_t got;
+  int error;
+};
+
+// Reads up to `size` bytes, retrying on EINTR.
+HostRead ReadHost(int fd, unsigned char* buffer, std::size_t size);
 
 // How many bytes of a regular file lie after the current offset of `fd`;
 // nothing for a pipe, a device or when it cannot be told.

@@ -96,13 +96,15 @@ TEST_F(HostFileTest, OpenAndReadSources) {
   int fd = -1;
   ASSERT_EQ(OpenHostSource(dir_.Join("FILE"), fd), 0);
   unsigned char buffer[8];
-  std::size_t got = 0;
-  EXPECT_EQ(ReadHost(fd, buffer, sizeof buffer, got), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), "old cont");
-  EXPECT_EQ(ReadHost(fd, buffer, sizeof buffer, got), 0);
-  EXPECT_EQ(got, 4u);
-  EXPECT_EQ(ReadHost(fd, buffer, sizeof buffer, got), 0);
-  EXPECT_EQ(got, 0u);
+  HostRead read = ReadHost(fd, buffer, sizeof buffer);
+  EXPECT_EQ(read.error, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), read.got), "old cont");
+  read = ReadHost(fd, buffer, sizeof buffer);
+  EXPECT_EQ(read.error, 0);
+  EXPECT_EQ(read.got, 4u);
+  read = ReadHost(fd, buffer, sizeof buffer);
+  EXPECT_EQ(read.error, 0);
+  EXPECT_EQ(read.got, 0u);
   EXPECT_EQ(CloseHost(fd), 0);
 }
 
