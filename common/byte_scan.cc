@@ -58,9 +58,71 @@ Lanes16 MarksAt(const char* at) {
   return {StopBits(v), TopBits(v)};
 }
 
+#if defined(__x86_64__)
+// Most x86-64 machines have AVX2, which marks a whole load 32 bytes at a
+// time, in half the instructions.
+using WideLanes = signed char __attribute__((vector_size(32)));
+constexpr std::size_t WideLaneCount = sizeof(WideLanes);
+
+[[gnu::target("avx2")]] void MarkWholeLoadWide(const char* bytes, std::uint64_t (&stops)[2],
+                                               std::uint64_t (&high)[2]) {
+  using Bytes = char __attribute__((vector_size(32)));
+  WideLanes any{};
+  for (std::size_t word = 0; word < 2; ++word) {
+    std::uint64_t marks = 0;
+    for (std::size_t lane = 0; lane < 64; lane += WideLaneCount) {
+      WideLanes v;
+      std::memcpy(&v, bytes + word * 64 + lane, WideLaneCount);
+      const WideLanes hits = (v == (WideLanes{} + static_cast<signed char>(CR))) |
+                             (v == (WideLanes{} + static_cast<signed char>(CtrlZ)));
+      marks |= std::uint64_t{static_cast<std::uint32_t>(
+                   __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(hits)))}
+               << lane;
+      any |= v;
+    }
+    stops[word] = marks;
+  }
+  high[0] = high[1] = 0;
+  if (__builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(any)) == 0) return;
+  for (std::size_t word = 0; word < 2; ++word) {
+    for (std::size_t lane = 0; lane < 64; lane += WideLaneCount) {
+      WideLanes v;
+      std::memcpy(&v, bytes + word * 64 + lane, WideLaneCount);
+      high[word] |= std::uint64_t{static_cast<std::uint32_t>(
+                        __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(v)))}
+                    << lane;
+    }
+  }
+}
+
+bool MachineHasWideLanes() {
+  // Called before main: the feature query needs its start-up call first.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+const bool machineHasWideLanes = MachineHasWideLanes();
+bool useWideLanes = machineHasWideLanes;
+#endif
+
 }  // namespace
 
+bool NotableBytes::UseWideLanes(bool wanted) {
+#if defined(__x86_64__)
+  useWideLanes = wanted && machineHasWideLanes;
+  return useWideLanes;
+#else
+  (void)wanted;
+  return false;
+#endif
+}
+
 void NotableBytes::Mark(const char* bytes, std::size_t size) {
+#if defined(__x86_64__)
+  if (size == MaxSize && useWideLanes) {
+    MarkWholeLoadWide(bytes, stops_, high_);
+    return;
+  }
+#endif
   if (size == MaxSize) {
     // A whole buffer load, the usual case: kept in registers, no loop left
     // at run time. Most listings are ASCII: the high bytes are marked only

@@ -17,6 +17,11 @@ class NotableBytes {
   // before.
   void Mark(const char* bytes, std::size_t size);
 
+  // Whether whole loads are marked with the machine's widest vectors, where
+  // it has them (the default); returns whether they now are. For the tests,
+  // which check both ways.
+  static bool UseWideLanes(bool wanted);
+
   // The first CR or Ctrl-Z at or after `at`, or MaxSize.
   std::size_t NextStopFrom(std::size_t at) const {
     if (at >= MaxSize) return MaxSize;

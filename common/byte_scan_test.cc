@@ -26,24 +26,29 @@ TEST(NotableBytesTest, MarksStopsAndHighBytesAtEveryOffsetOfEverySize) {
   // One object for all, as a source keeps it: each marking replaces the last,
   // and ASCII rounds follow others.
   NotableBytes notable;
-  for (std::size_t size = 0; size <= NotableBytes::MaxSize; ++size) {
-    for (int round = 0; round < 20; ++round) {
-      const std::string bytes = RandomBytes(random, size, round % 2 == 1);
-      notable.Mark(bytes.data(), size);
-      std::size_t stop = NotableBytes::MaxSize;
-      bool highAfter = false;  // a byte above 127 at or after `at`
-      for (std::size_t at = size; at-- > 0;) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte == 13 || byte == 26) stop = at;
-        highAfter = highAfter || byte > 127;
-        ASSERT_EQ(notable.NextStopFrom(at), stop) << "size " << size << ", at " << at;
-        ASSERT_EQ(notable.HighByteIn(at, size), highAfter) << "size " << size << ", at " << at;
-        const std::size_t to = at + random() % (size - at + 1);
-        bool high = false;
-        for (std::size_t k = at; k < to; ++k)
-          high = high || static_cast<unsigned char>(bytes[k]) > 127;
-        ASSERT_EQ(notable.HighByteIn(at, to), high)
-            << "size " << size << ", " << at << " to " << to;
+  // Whole loads both ways where the machine has the wide vectors.
+  for (const bool wide : {false, true}) {
+    if (NotableBytes::UseWideLanes(wide) != wide) continue;
+    SCOPED_TRACE(wide ? "wide lanes" : "16 lanes");
+    for (std::size_t size = 0; size <= NotableBytes::MaxSize; ++size) {
+      for (int round = 0; round < 20; ++round) {
+        const std::string bytes = RandomBytes(random, size, round % 2 == 1);
+        notable.Mark(bytes.data(), size);
+        std::size_t stop = NotableBytes::MaxSize;
+        bool highAfter = false;  // a byte above 127 at or after `at`
+        for (std::size_t at = size; at-- > 0;) {
+          const auto byte = static_cast<unsigned char>(bytes[at]);
+          if (byte == 13 || byte == 26) stop = at;
+          highAfter = highAfter || byte > 127;
+          ASSERT_EQ(notable.NextStopFrom(at), stop) << "size " << size << ", at " << at;
+          ASSERT_EQ(notable.HighByteIn(at, size), highAfter) << "size " << size << ", at " << at;
+          const std::size_t to = at + random() % (size - at + 1);
+          bool high = false;
+          for (std::size_t k = at; k < to; ++k)
+            high = high || static_cast<unsigned char>(bytes[k]) > 127;
+          ASSERT_EQ(notable.HighByteIn(at, to), high)
+              << "size " << size << ", " << at << " to " << to;
+        }
       }
     }
   }
