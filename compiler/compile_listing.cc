@@ -72,12 +72,13 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
     for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
     WriteOut(PassOneMessage);
     for (std::size_t record = 0; record < RecordCount; ++record) {
-      // Each line is read straight into its record's place in the output.
+      // Each line is read straight into its record's place in the output,
+      // over the spaces that pad it.
       char* place = records.Room();
       place[0] = static_cast<char>(AttributeByte);
+      std::memset(place + 1, ' ', TextWidth);
       TextSpan text(place + 1, TextWidth);
       reader.ReadLine(text, TextWidth);
-      std::memset(place + 1 + text.size(), ' ', TextWidth - text.size());
       records.PutInRoom(RecordSize);
       // The header is skipped unread, so only record lines can lose anything.
       if (reader.LastLineProblem()) problems.push_back(*reader.LastLineProblem());
