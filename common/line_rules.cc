@@ -36,10 +36,10 @@ void ReadLineCapped(ByteSource& source, TextSpan& line, std::size_t cap) {
 }
 
 unsigned char ReadRawByte(ByteSource& source) {
-  int byte = source.Peek();
-  if (byte < 0) return CtrlZ;
-  source.Skip();
-  return static_cast<unsigned char>(byte);
+  const std::string_view window = source.Window();
+  if (window.empty()) return CtrlZ;
+  source.Consume(1);
+  return static_cast<unsigned char>(window.front());
 }
 
 FixedText<TextWidth> FitToWidth(std::string_view text) {
