@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/short_copy.h"
+
 namespace rux {
 
 // A text filled in memory that its caller owns, up to a capacity: a reader
@@ -20,7 +22,7 @@ class TextSpan {
 
   void Append(std::string_view text) {
     const std::size_t take = std::min(text.size(), capacity_ - size_);
-    if (take > 0) std::memcpy(data_ + size_, text.data(), take);
+    CopyShort(data_ + size_, text.data(), take);
     size_ += take;
   }
   void Append(char c) {
