@@ -4,8 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include "platform/host_file.h"
 
 namespace rux {
@@ -44,25 +42,36 @@ void OnStop(int signalNumber, siginfo_t* info, void*) {
   raise(signalNumber);
 }
 
-std::vector<int> StopSignals() {
-  std::vector<int> signals = {SIGHUP,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-                              SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGSYS,  SIGTRAP,
-                              SIGABRT,   SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+// The signals that end a process by default and can be caught, SIGINT
+// last; a fixed list, so that setting them up needs no heap.
+struct StopSignalList {
+  int numbers[NSIG];
+  int count = 0;
+  void Add(int s) { numbers[count++] = s; }
+  const int* begin() const { return numbers; }
+  const int* end() const { return numbers + count; }
+};
+
+StopSignalList StopSignals() {
+  StopSignalList signals;
+  for (int s : {SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                SIGPOLL, SIGSYS, SIGTRAP, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+    signals.Add(s);
 #ifdef SIGSTKFLT
-  signals.push_back(SIGSTKFLT);
+  signals.Add(SIGSTKFLT);
 #endif
 #ifdef SIGPWR
-  signals.push_back(SIGPWR);
+  signals.Add(SIGPWR);
 #endif
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.Add(s);
+  signals.Add(SIGINT);
   return signals;
 }
 
 }  // namespace
 
 void InstallConverterInterrupts() {
-  std::vector<int> stops = StopSignals();
-  stops.push_back(SIGINT);
+  const StopSignalList stops = StopSignals();
   // While one stop signal is handled the others wait, so the temporary is
   // removed by one handler only.
   sigset_t others;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/converter_output.h"
@@ -42,8 +43,13 @@ std::string BytesLeftWarningLine(std::uint64_t bytes) {
 
 FrameCopy CopyRecordFrame(ByteSource& source, DestinationFile& listing) {
   ReadRawByte(source);  // the attribute goes nowhere
-  // The text goes from the source's window straight to the listing.
-  FrameCopy copy{CopyTextField(source, TextWidth, [&listing](std::string_view run) { listing.Put(run); }),
+  // The text goes from the source's window straight into the listing's
+  // buffer, which has room for a whole line.
+  FrameCopy copy{CopyTextField(source, TextWidth,
+                               [&listing](std::string_view run) {
+                                 std::memcpy(listing.Room(), run.data(), run.size());
+                                 listing.PutInRoom(run.size());
+                               }),
                  std::nullopt};
   WriteLineEnd(listing);
   for (std::size_t left = TextWidth - copy.length; left > 0; --left) {
