@@ -29,6 +29,9 @@ class ByteSource {
   void Consume(std::size_t count) {
     next_ += std::min(count, static_cast<std::size_t>(end_ - next_));
   }
+  // The same for a count known to be within the window, as a stop search
+  // of it gives.
+  void ConsumeWithin(std::size_t count) { next_ += count; }
 
   // Where the first CR or Ctrl-Z among the window's first `limit` bytes
   // stands, or the size of that part: the bytes at which the reading rules

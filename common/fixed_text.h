@@ -28,6 +28,11 @@ class TextSpan {
   void Append(char c) {
     if (size_ < capacity_) data_[size_++] = c;
   }
+  // Appends `count` bytes that the caller knows to fit.
+  void AppendFitting(const char* bytes, std::size_t count) {
+    CopyShort(data_ + size_, bytes, count);
+    size_ += count;
+  }
 
   std::size_t size() const { return size_; }
   std::size_t capacity() const { return capacity_; }

@@ -16,7 +16,38 @@ class DestinationFile;
 // is skipped through its line end (CR, or CR LF). CR and Ctrl-Z end the
 // collecting and a Ctrl-Z is never consumed; at the physical end nothing is
 // added.
-void ReadLineCapped(ByteSource& source, TextSpan& line, std::size_t cap);
+// Inline: a line is read for every record, and the call would cost more
+// than most of what it does.
+[[gnu::always_inline]] inline void ReadLineCapped(ByteSource& source, TextSpan& line,
+                                                  std::size_t cap) {
+  // One scan serves both steps: what stands before the line's CR or Ctrl-Z
+  // is collected up to the cap and skipped beyond it.
+  cap = std::min(cap, line.capacity());
+  std::size_t room = cap > line.size() ? cap - line.size() : 0;
+  for (;;) {
+    const std::string_view window = source.Window();
+    if (window.empty()) return;
+    const std::size_t stop = source.StopInWindow();
+    const std::size_t take = std::min(stop, room);
+    line.AppendFitting(window.data(), take);
+    room -= take;
+    if (stop == window.size()) {
+      source.ConsumeWithin(stop);
+      continue;
+    }
+    if (window[stop] != static_cast<char>(CR)) {
+      source.ConsumeWithin(stop);  // a Ctrl-Z stays: the logical end of the text
+      return;
+    }
+    if (stop + 1 < window.size()) {
+      source.ConsumeWithin(stop + (window[stop + 1] == static_cast<char>(LF) ? 2 : 1));
+      return;
+    }
+    source.ConsumeWithin(stop + 1);
+    if (source.Peek() == LF) source.Skip();  // the LF may start the next load
+    return;
+  }
+}
 
 // The same as a text of its own (`cap` at most TextCapacity).
 inline FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
@@ -37,7 +68,7 @@ std::size_t CopyTextField(ByteSource& source, std::size_t cap, Sink&& sink) {
     // Only what fits is searched: a record's frame is read this way.
     const std::size_t take = source.StopInWindow(cap - taken);
     sink(window.substr(0, take));
-    source.Consume(take);
+    source.ConsumeWithin(take);
     taken += take;
     if (take < window.size()) break;
   }
