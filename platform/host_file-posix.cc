@@ -326,16 +326,20 @@ int ReplacementFile::Create(const std::string& hostPath) {
 int ReplacementFile::Write(const unsigned char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    ssize_t n = write(fd_, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = DosError(n < 0 ? errno : ENOSPC, FileOp::Write, target_);
-      Discard();
-      return error;
+    const ssize_t n = write(fd_, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      return WriteFailed(n < 0 ? errno : ENOSPC);
     }
-    done += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+int ReplacementFile::WriteFailed(int err) {
+  const int error = DosError(err, FileOp::Write, target_);
+  Discard();
+  return error;
 }
 
 int ReplacementFile::Commit() {

@@ -87,6 +87,9 @@ class ReplacementFile {
   void Discard();
 
  private:
+  // The failure of a write: the temporary goes, the DOS error comes back.
+  // Out of the way of the writes that succeed.
+  [[gnu::cold, gnu::noinline]] int WriteFailed(int err);
   int fd_ = -1;
   std::string target_;
   std::string temporary_;
