@@ -185,6 +185,7 @@ void DestinationFile::Create(const MappedName& mapped) {
   hostPath_ = mapped.hostPath;
   if (int error = file_.Create(hostPath_)) Stop(error, FileOp::Create, 0);
   open_ = true;
+  start_ = 0;
   length_ = 0;
   blocksWritten_ = 0;
 }
@@ -204,21 +205,28 @@ void DestinationFile::PutFittedLong(std::string_view bytes, std::size_t width, c
   }
 }
 
-void DestinationFile::WriteFullBlocks() {
-  std::size_t at = 0;
-  for (; length_ - at >= FileBufferSize; at += FileBufferSize)
-    WriteBlock(buffer_ + at, FileBufferSize);
-  std::memmove(buffer_, buffer_ + at, length_ - at);
-  length_ -= at;
-}
-
-void DestinationFile::WriteBlock(const unsigned char* block, std::size_t size) {
+inline void DestinationFile::WriteBlock(const unsigned char* block, std::size_t size) {
   if (int error = file_.Write(block, size)) Stop(error, FileOp::Write, blocksWritten_);
   ++blocksWritten_;
 }
 
+void DestinationFile::WriteFullBlocks() {
+  do {
+    WriteBlock(buffer_ + start_, FileBufferSize);
+    start_ += FileBufferSize;
+  } while (length_ - start_ >= FileBufferSize);
+  // The next put may complete the block and go PutSlack beyond where it
+  // starts: when the buffer's end is nearer, the block moves to the front.
+  if (start_ + FileBufferSize + PutSlack > sizeof buffer_) {
+    std::memmove(buffer_, buffer_ + start_, length_ - start_);
+    length_ -= start_;
+    start_ = 0;
+  }
+}
+
 void DestinationFile::Close() {
-  if (length_ > 0) WriteBlock(buffer_, length_);
+  if (length_ > start_) WriteBlock(buffer_ + start_, length_ - start_);
+  start_ = 0;
   length_ = 0;
   open_ = false;
   if (int error = file_.Commit()) Stop(error, FileOp::Close, blocksWritten_);

@@ -115,21 +115,24 @@ class DestinationFile {
   static constexpr std::size_t PutSlack = RoomSize;
   [[gnu::always_inline]] void Added(std::size_t count) {
     length_ += count;
-    if (length_ >= FileBufferSize) WriteFullBlocks();
+    if (length_ - start_ >= FileBufferSize) WriteFullBlocks();
   }
   // The puts longer than PutSlack, in parts that are not.
   void PutLong(std::string_view bytes);
   void PutFittedLong(std::string_view bytes, std::size_t width, char fill);
   void WriteFullBlocks();
-  void WriteBlock(const unsigned char* block, std::size_t size);
+  [[gnu::always_inline]] void WriteBlock(const unsigned char* block, std::size_t size);
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   ReplacementFile file_;
   std::string name_;
   std::string hostPath_;
   bool open_ = false;
-  // One block being filled, and room for the put that completes it.
-  unsigned char buffer_[FileBufferSize + PutSlack] = {};
-  std::size_t length_ = 0;  // below FileBufferSize between puts
+  // The block being filled, after the blocks already written from here,
+  // with room for the put that completes it; what follows the last full
+  // block moves to the front only when that room runs short.
+  unsigned char buffer_[8 * FileBufferSize + PutSlack] = {};
+  std::size_t start_ = 0;   // where the block being filled starts
+  std::size_t length_ = 0;  // where the next put goes, within a block of start_
   std::uint64_t blocksWritten_ = 0;
 };
 
