@@ -12,7 +12,8 @@
 
 namespace rux {
 
-// Size of the one buffer every source and destination has.
+// The block size of every source and destination: each read asks for at
+// most one block, each write but the last is one block.
 inline constexpr std::size_t FileBufferSize = 128;
 
 // A source opened for reading only. Any failure of the file system stops the
