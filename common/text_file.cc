@@ -122,15 +122,19 @@ void SourceFile::Close() {
   if (int error = CloseHost(fd)) Stop(error, FileOp::Close, blocksRead_);
 }
 
+inline std::size_t SourceFile::ReadBlock(char* into, std::size_t size) {
+  const HostRead read = ReadHost(fd_, reinterpret_cast<unsigned char*>(into), size);
+  if (read.error != 0) Stop(read.error, FileOp::Read, blocksRead_);
+  if (read.got > 0) ++blocksRead_;
+  atEnd_ = read.got == 0;
+  return read.got;
+}
+
 void SourceFile::Load() {
   // The physical end stays the end: reading past it goes on without asking
   // the file again.
   if (atEnd_) return;
-  const HostRead read = ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_), FileBufferSize);
-  if (read.error != 0) Stop(read.error, FileOp::Read, blocksRead_);
-  SetWindow(buffer_, buffer_ + read.got);
-  if (read.got > 0) ++blocksRead_;
-  atEnd_ = read.got == 0;
+  SetWindow(buffer_, buffer_ + ReadBlock(buffer_, FileBufferSize));
 }
 
 std::uint64_t SourceFile::SkipRest() {
@@ -154,14 +158,7 @@ std::string_view SourceFile::Lookahead(std::size_t count) {
   // Short reads are topped up in the one buffer, the unread bytes moved first.
   std::size_t length = window.size();
   std::memmove(buffer_, window.data(), length);
-  while (length < count && !atEnd_) {
-    const HostRead read =
-        ReadHost(fd_, reinterpret_cast<unsigned char*>(buffer_) + length, FileBufferSize - length);
-    if (read.error != 0) Stop(read.error, FileOp::Read, blocksRead_);
-    length += read.got;
-    if (read.got > 0) ++blocksRead_;
-    atEnd_ = read.got == 0;
-  }
+  while (length < count && !atEnd_) length += ReadBlock(buffer_ + length, FileBufferSize - length);
   SetWindow(buffer_, buffer_ + length);
   return {buffer_, std::min(count, length)};
 }
@@ -191,14 +188,14 @@ void DestinationFile::Create(const MappedName& mapped) {
 }
 
 void DestinationFile::PutLong(std::string_view bytes) {
-  for (; bytes.size() > PutSlack; bytes.remove_prefix(PutSlack)) Put(bytes.substr(0, PutSlack));
+  for (; bytes.size() > RoomSize; bytes.remove_prefix(RoomSize)) Put(bytes.substr(0, RoomSize));
   Put(bytes);
 }
 
 void DestinationFile::PutFittedLong(std::string_view bytes, std::size_t width, char fill) {
   Put(bytes);
   for (std::size_t left = width - bytes.size(); left > 0;) {
-    const std::size_t take = std::min(left, PutSlack);
+    const std::size_t take = std::min(left, RoomSize);
     std::memset(buffer_ + length_, fill, take);
     left -= take;
     Added(take);
@@ -215,9 +212,9 @@ void DestinationFile::WriteFullBlocks() {
     WriteBlock(buffer_ + start_, FileBufferSize);
     start_ += FileBufferSize;
   } while (length_ - start_ >= FileBufferSize);
-  // The next put may complete the block and go PutSlack beyond where it
+  // The next put may complete the block and go RoomSize beyond where it
   // starts: when the buffer's end is nearer, the block moves to the front.
-  if (start_ + FileBufferSize + PutSlack > sizeof buffer_) {
+  if (start_ + FileBufferSize + RoomSize > sizeof buffer_) {
     std::memmove(buffer_, buffer_ + start_, length_ - start_);
     length_ -= start_;
     start_ = 0;

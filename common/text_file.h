@@ -53,6 +53,9 @@ class SourceFile : public ByteSource {
 
  private:
   void Load() override;  // stops on a read error
+  // Reads up to `size` bytes into `into` and returns how many came (0 at
+  // the physical end, which it notes); stops on a read error.
+  [[gnu::always_inline]] std::size_t ReadBlock(char* into, std::size_t size);
   void Reset(int fd);
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   int fd_ = -1;
@@ -80,9 +83,9 @@ class DestinationFile {
   // Appends bytes; each block goes out as soon as it is full. Stops on
   // failure.
   [[gnu::always_inline]] void Put(std::string_view bytes) {
-    // A put of up to PutSlack bytes is one copy past the block being filled:
-    // the full blocks then go out and what follows them moves to the front.
-    if (bytes.size() <= PutSlack) {
+    // A put of up to RoomSize bytes is one copy past the block being filled;
+    // the blocks it completes then go out.
+    if (bytes.size() <= RoomSize) {
       std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
       Added(bytes.size());
       return;
@@ -96,7 +99,7 @@ class DestinationFile {
   // Appends `bytes` cut or padded with `fill` to exactly `width` bytes.
   void PutFitted(std::string_view bytes, std::size_t width, char fill) {
     bytes = bytes.substr(0, width);
-    if (width <= PutSlack) {
+    if (width <= RoomSize) {
       std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
       std::memset(buffer_ + length_ + bytes.size(), fill, width - bytes.size());
       Added(width);
@@ -113,12 +116,11 @@ class DestinationFile {
   void Close();
 
  private:
-  static constexpr std::size_t PutSlack = RoomSize;
   [[gnu::always_inline]] void Added(std::size_t count) {
     length_ += count;
     if (length_ - start_ >= FileBufferSize) WriteFullBlocks();
   }
-  // The puts longer than PutSlack, in parts that are not.
+  // The puts longer than RoomSize, in parts that are not.
   void PutLong(std::string_view bytes);
   void PutFittedLong(std::string_view bytes, std::size_t width, char fill);
   void WriteFullBlocks();
@@ -131,7 +133,7 @@ class DestinationFile {
   // The block being filled, after the blocks already written from here,
   // with room for the put that completes it; what follows the last full
   // block moves to the front only when that room runs short.
-  unsigned char buffer_[8 * FileBufferSize + PutSlack] = {};
+  unsigned char buffer_[8 * FileBufferSize + RoomSize] = {};
   std::size_t start_ = 0;   // where the block being filled starts
   std::size_t length_ = 0;  // where the next put goes, within a block of start_
   std::uint64_t blocksWritten_ = 0;
