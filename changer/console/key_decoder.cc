@@ -45,11 +45,14 @@ constexpr const char* NeutralTerm = "dumb";
 // the SS3 and tilde forms. A sequence with an intermediate byte, which no
 // key sends ("ESC [ SP C"), crashes libtermkey 0.22, and one with a
 // private marker ("ESC [ ? C", a terminal's report, never a key) comes back
-// from it as a key of random type: both are dropped here.
+// from it as a key of random type: both are dropped here, and so is one with
+// a sub-parameter (":"), which libtermkey 0.22 misreads as other keys and
+// which only keyboard protocols that must first be asked for send.
 constexpr char FirstLinuxKey = 'A';
 constexpr std::array<const char*, 5> LinuxKeyForms = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS",
                                                       "\x1b[15~"};
 constexpr char FirstIntermediate = 0x20;
+constexpr char SubParameterMark = ':';
 constexpr char LastIntermediate = 0x2F;
 constexpr char FirstPrivateMarker = 0x3C;
 constexpr char LastParameter = 0x3F;
@@ -68,6 +71,12 @@ constexpr char ShiftModifier = '2';
 constexpr char CtrlModifier = '5';
 constexpr char CtrlShiftModifier = '6';
 constexpr std::size_t MaxModifierDigits = 2;
+// The finals whose CSI form libtermkey reads as the same key as their SS3 form.
+constexpr std::string_view CsiKeyFinals = "ABCDEFHPQRS";
+// The final of xterm's mouse reports, "CSI M" and three bytes.
+constexpr char MouseFinal = 'M';
+// A modifier parameter is 1 plus Shift 1, Alt 2, Ctrl 4.
+constexpr int AltModifierBit = 2;
 // Longer than any key's sequence; the rest of a longer one is dropped.
 constexpr std::size_t MaxSequence = 32;
 // A parameter of a key is at most a character's code (7 digits). libtermkey
@@ -156,6 +165,12 @@ bool AllDigits(std::string_view text) {
   for (const char c : text)
     if (!IsDigit(c)) return false;
   return true;
+}
+// Whether a modifier parameter (digits only) holds Alt.
+bool HasAlt(std::string_view modifier) {
+  int value = 0;
+  for (const char c : modifier) value = value * 10 + (c - '0');
+  return value > 0 && ((value - 1) & AltModifierBit) != 0;
 }
 
 constexpr KeyEvent Plain(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
@@ -377,8 +392,14 @@ void KeyDecoder::Match(char byte) {
       const std::size_t start = csiStart_;
       const std::string sequence = Release();
       const std::string escapes = sequence.substr(0, start - 1);
-      if (modified)  // old xterm: "ESC O 5 D" is Ctrl-Left
+      if (modified && CsiKeyFinals.find(byte) != std::string_view::npos)
+        // old xterm: "ESC O 5 D" is Ctrl-Left
         Emit(escapes + "[1;" + sequence.substr(start) + byte, false);
+      else if (modified)
+        // A keypad key has no CSI form ("CSI 1 ; 2 M" would start a mouse
+        // report): the key itself, Alt as the Esc before it.
+        Emit(std::string(HasAlt(sequence.substr(start)) ? 2 : escapes.size(), Escape) + "O" + byte,
+             false);
       else if (byte >= RxvtFirstArrow && byte <= RxvtLastArrow)  // rxvt's Ctrl arrows
         Emit(escapes + "[1;" + CtrlModifier + static_cast<char>(byte - RxvtFirstArrow + 'A'),
              false);
@@ -414,7 +435,7 @@ void KeyDecoder::Match(char byte) {
     return;
   }
   if (byte >= FirstIntermediate && byte <= LastParameter) {
-    if (byte <= LastIntermediate || held_.size() >= MaxSequence ||
+    if (byte <= LastIntermediate || byte == SubParameterMark || held_.size() >= MaxSequence ||
         (body.empty() && byte >= FirstPrivateMarker) ||
         (IsDigit(byte) && TrailingDigits(body) >= MaxParameterDigits))
       heldBroken_ = true;
@@ -427,7 +448,10 @@ void KeyDecoder::Match(char byte) {
   std::string sequence = Release();
   if (byte >= FirstFinal && byte <= LastFinal) {
     const std::string_view parameters = std::string_view(sequence).substr(start);
-    if (broken || LacksItsCode(parameters, byte)) return;
+    // No key sends "CSI M" with parameters, and with fewer than three
+    // libtermkey would take the next three bytes, typed keys, as a mouse report.
+    if (broken || LacksItsCode(parameters, byte) || (byte == MouseFinal && !parameters.empty()))
+      return;
     if (parameters.empty() && byte >= RxvtFirstArrow &&
         byte <= RxvtLastArrow)  // rxvt's Shift arrows
       Emit(sequence + static_cast<char>(byte - RxvtFirstArrow + 'A'), false);
