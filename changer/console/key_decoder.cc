@@ -2,6 +2,7 @@
 
 #include <termkey.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -43,18 +44,17 @@ constexpr const char* NeutralTerm = "dumb";
 // for two cases it cannot take. The Linux console's F1 to F5, "ESC [ [ A"
 // to "ESC [ [ E", which its parser ends at the second "[", are rewritten to
 // the SS3 and tilde forms. A sequence with an intermediate byte, which no
-// key sends ("ESC [ SP C"), crashes libtermkey 0.22, and one with a
-// private marker ("ESC [ ? C", a terminal's report, never a key) comes back
-// from it as a key of random type: both are dropped here, and so is one with
-// a sub-parameter (":"), which libtermkey 0.22 misreads as other keys and
-// which only keyboard protocols that must first be asked for send.
+// key sends ("ESC [ SP C"), crashes libtermkey 0.22, and so do parameters
+// other than digits and ";": a private marker ("ESC [ ? C", a terminal's
+// report, never a key) comes back from it as a key of random type, and it
+// skips ":" and the markers inside the parameters, running the digits on both
+// sides into one number. All of these are dropped here.
 constexpr char FirstLinuxKey = 'A';
 constexpr std::array<const char*, 5> LinuxKeyForms = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS",
                                                       "\x1b[15~"};
 constexpr char FirstIntermediate = 0x20;
-constexpr char SubParameterMark = ':';
 constexpr char LastIntermediate = 0x2F;
-constexpr char FirstPrivateMarker = 0x3C;
+constexpr char ParameterSeparator = ';';
 constexpr char LastParameter = 0x3F;
 constexpr char FirstFinal = 0x40;
 constexpr char LastFinal = 0x7E;
@@ -83,6 +83,11 @@ constexpr std::size_t MaxSequence = 32;
 // 0.22 adds up longer ones in an int that overflows, and a "CSI u" key with
 // such a code makes it read outside its tables.
 constexpr std::size_t MaxParameterDigits = 7;
+// A key has at most three parameters ("CSI 27 ; mod ; code ~"), two
+// separators; libtermkey 0.22 writes past its room for 16.
+constexpr std::ptrdiff_t MaxSeparators = 2;
+// xterm's "CSI 27 ; mod ; code ~", a key given by its character code.
+constexpr long CodedKey = 27;
 
 // The PC's scan codes of an extended key, alone and with Ctrl or Alt.
 struct PcCodes {
@@ -244,14 +249,27 @@ bool Sane(const TermKeyKey& key) {
   return true;
 }
 
-// Sequences that make libtermkey 0.22 read outside its tables: a "CSI u"
-// key or an xterm "CSI 27 ; mod ; code ~" key without its code.
+// The parameter at `index` of digits and separators, or nothing when it
+// is left out.
+std::optional<long> Parameter(std::string_view parameters, std::size_t index) {
+  for (; index > 0; --index) {
+    const std::size_t separator = parameters.find(ParameterSeparator);
+    if (separator == std::string_view::npos) return std::nullopt;
+    parameters.remove_prefix(separator + 1);
+  }
+  parameters = parameters.substr(0, parameters.find(ParameterSeparator));
+  if (parameters.empty()) return std::nullopt;
+  long value = 0;
+  for (const char c : parameters) value = value * 10 + (c - '0');
+  return value;
+}
+
+// Sequences that make libtermkey 0.22 take a character code it does not
+// have, reading outside its tables: a "CSI u" key or an xterm
+// "CSI 27 ; mod ; code ~" key without its code.
 bool LacksItsCode(std::string_view parameters, char final) {
-  if (final == 'u') return parameters.empty() || parameters.front() == ';';
-  if (final != '~' || !parameters.starts_with("27;")) return false;
-  const std::size_t second = parameters.find(';', 3);
-  return second == std::string_view::npos || second + 1 == parameters.size() ||
-         parameters[second + 1] == ';';
+  if (final == 'u') return !Parameter(parameters, 0);
+  return final == '~' && Parameter(parameters, 0) == CodedKey && !Parameter(parameters, 2);
 }
 
 void Take(const TermKeyKey& key, const KeyDecoder::Settings& settings,
@@ -435,8 +453,9 @@ void KeyDecoder::Match(char byte) {
     return;
   }
   if (byte >= FirstIntermediate && byte <= LastParameter) {
-    if (byte <= LastIntermediate || byte == SubParameterMark || held_.size() >= MaxSequence ||
-        (body.empty() && byte >= FirstPrivateMarker) ||
+    const bool separator = byte == ParameterSeparator;
+    if (byte <= LastIntermediate || held_.size() >= MaxSequence || (!IsDigit(byte) && !separator) ||
+        (separator && std::ranges::count(body, ParameterSeparator) >= MaxSeparators) ||
         (IsDigit(byte) && TrailingDigits(body) >= MaxParameterDigits))
       heldBroken_ = true;
     else

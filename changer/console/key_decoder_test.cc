@@ -184,7 +184,12 @@ const SequenceCase SequenceCases[] = {
     {"F13", "\x1b[25~a", {P('a')}},
     {"FocusIn", "\x1b[Ia", {P('a')}},
     {"IntermediateByte", "\x1b[ Ca", {P('a')}},
-    {"SubParameters", "\x1b[1:2u\x1b[:A\x1b[27;5:1;97~a", {P('a')}},
+    {"MarkersInsideParameters",
+     "\x1b[1:2u\x1b[:A\x1b[27;5:1;97~\x1b[211?55555=5480855=5480892ua",
+     {P('a')}},
+    {"TooManyParameters", "\x1b[1;;;;;;;;;;;;;;;;;1ua", {P('a')}},
+    {"CodedKeyWithoutItsCode", "\x1b[27~\x1b[027;5~\x1b[27;5;~a", {P('a')}},
+    {"CodedKeyWithLeadingZero", "\x1b[027;5;97~", {P(1)}},
     {"IntermediateCutByEsc",
      "\x1b[*\x1b"
      "Ca",
