@@ -27,6 +27,7 @@ constexpr std::uint8_t Delete = 127;
 constexpr std::uint8_t LastControl = 31;
 constexpr std::uint8_t FirstC1 = 0x80;
 constexpr std::uint8_t LastC1 = 0x9F;
+constexpr std::uint8_t FirstLead = 0xC0;  // the first byte that starts a UTF-8 character
 constexpr long FirstPrintable = 32;
 constexpr long LastAscii = 126;
 constexpr long MaxCodepoint = 0x10FFFF;
@@ -160,6 +161,7 @@ constexpr std::array<KeypadKey, 18> KeypadKeys = {{
 }};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsContinuation(std::uint8_t byte) { return byte >= FirstC1 && byte < FirstLead; }
 // How many digits end `text`.
 std::size_t TrailingDigits(std::string_view text) {
   std::size_t count = 0;
@@ -352,7 +354,7 @@ void KeyDecoder::Filter(std::uint8_t byte) {
     Match(static_cast<char>(byte));
     return;
   }
-  if (byte < 0xC0) {
+  if (byte < FirstLead) {
     if (continuations_ == 0) return;
     character_.push_back(static_cast<char>(byte));
     if (--continuations_ > 0) return;
@@ -509,15 +511,21 @@ void KeyDecoder::Emit(const std::string& bytes, bool force) {
 void KeyDecoder::Hand() {
   std::size_t pushed = 0;
   while (pushed < toLibrary_.size()) {
-    const std::size_t taken =
-        termkey_push_bytes(termKey_, toLibrary_.data() + pushed, toLibrary_.size() - pushed);
-    if (taken != 0 && taken != static_cast<std::size_t>(-1)) {
-      pushed += taken;
+    // Only whole characters go in: the rest of one cut off by a full buffer
+    // would come next as stray bytes, the first of them read as a C1 control.
+    const std::size_t room = termkey_get_buffer_remaining(termKey_);
+    std::size_t count = std::min(toLibrary_.size() - pushed, room);
+    if (settings_.utf8) {
+      while (count > 0 && pushed + count < toLibrary_.size() &&
+             IsContinuation(static_cast<std::uint8_t>(toLibrary_[pushed + count])))
+        --count;
+    }
+    if (count > 0) {
+      pushed += termkey_push_bytes(termKey_, toLibrary_.data() + pushed, count);
       continue;
     }
     // The buffer is full: decode what it holds, forcing when all of it is
     // the start of one endless sequence.
-    const std::size_t room = termkey_get_buffer_remaining(termKey_);
     Drain(false);
     if (termkey_get_buffer_remaining(termKey_) == room) Drain(true);
   }

@@ -337,6 +337,23 @@ TEST(KeyDecoderSplit, MorePastedThanTheLibraryHoldsAtOnce) {
   EXPECT_EQ(Decode(bytes), expected);
 }
 
+// Alt-] holds what follows until the library's buffer fills; with the
+// string starting at each offset, the buffer fills in the middle of a
+// character of two or three bytes, which must still come whole.
+TEST(KeyDecoderSplit, CharactersAtAFullBufferComeWhole) {
+  for (const std::size_t filler : {251, 252, 253}) {
+    std::string bytes = "\x1b]" + std::string(filler, 'x');
+    Keys expected = {P(27), P(']')};
+    expected.insert(expected.end(), filler, P('x'));
+    for (int i = 0; i < 4; ++i) {
+      bytes += "\xc3\xa9\xe2\x96\x88";  // é and the full block
+      expected.push_back(P(0x82));
+      expected.push_back(P(0xDB));
+    }
+    EXPECT_EQ(Decode(bytes), expected) << filler << " bytes before the characters";
+  }
+}
+
 // Alt-] starts what libtermkey reads as a terminal's string report, which
 // holds everything typed after it until the wait runs out or the buffer
 // fills; neither may lose a key.
