@@ -74,7 +74,9 @@ constexpr char CtrlShiftModifier = '6';
 constexpr std::size_t MaxModifierDigits = 2;
 // The finals whose CSI form libtermkey reads as the same key as their SS3 form.
 constexpr std::string_view CsiKeyFinals = "ABCDEFHPQRS";
-// The final of xterm's mouse reports, "CSI M" and three bytes.
+// No key sends "CSI M": it starts the mouse reports that are never asked
+// for here, and libtermkey would take the next three bytes as one, typed
+// keys or a part of a character whose rest it then reads as a C1 control.
 constexpr char MouseFinal = 'M';
 // A modifier parameter is 1 plus Shift 1, Alt 2, Ctrl 4.
 constexpr int AltModifierBit = 2;
@@ -469,10 +471,7 @@ void KeyDecoder::Match(char byte) {
   std::string sequence = Release();
   if (byte >= FirstFinal && byte <= LastFinal) {
     const std::string_view parameters = std::string_view(sequence).substr(start);
-    // No key sends "CSI M" with parameters, and with fewer than three
-    // libtermkey would take the next three bytes, typed keys, as a mouse report.
-    if (broken || LacksItsCode(parameters, byte) || (byte == MouseFinal && !parameters.empty()))
-      return;
+    if (broken || LacksItsCode(parameters, byte) || byte == MouseFinal) return;
     if (parameters.empty() && byte >= RxvtFirstArrow &&
         byte <= RxvtLastArrow)  // rxvt's Shift arrows
       Emit(sequence + static_cast<char>(byte - RxvtFirstArrow + 'A'), false);
