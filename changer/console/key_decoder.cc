@@ -175,10 +175,15 @@ bool AllDigits(std::string_view text) {
     if (!IsDigit(c)) return false;
   return true;
 }
-// Whether a modifier parameter (digits only) holds Alt.
+// The value of a parameter of at most MaxParameterDigits digits.
+long DecimalValue(std::string_view digits) {
+  long value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+// Whether a modifier parameter holds Alt.
 bool HasAlt(std::string_view modifier) {
-  int value = 0;
-  for (const char c : modifier) value = value * 10 + (c - '0');
+  const long value = DecimalValue(modifier);
   return value > 0 && ((value - 1) & AltModifierBit) != 0;
 }
 
@@ -263,9 +268,7 @@ std::optional<long> Parameter(std::string_view parameters, std::size_t index) {
   }
   parameters = parameters.substr(0, parameters.find(ParameterSeparator));
   if (parameters.empty()) return std::nullopt;
-  long value = 0;
-  for (const char c : parameters) value = value * 10 + (c - '0');
-  return value;
+  return DecimalValue(parameters);
 }
 
 // Sequences that make libtermkey 0.22 take a character code it does not
@@ -523,8 +526,8 @@ void KeyDecoder::Hand() {
       pushed += termkey_push_bytes(termKey_, toLibrary_.data() + pushed, count);
       continue;
     }
-    // The buffer is full: decode what it holds, forcing when all of it is
-    // the start of one endless sequence.
+    // The buffer is full, or too full for the next character: decode what
+    // it holds, forcing when all of it is the start of one endless sequence.
     Drain(false);
     if (termkey_get_buffer_remaining(termKey_) == room) Drain(true);
   }
