@@ -21,9 +21,7 @@ class TextSpan {
   TextSpan(char* data, std::size_t capacity) : data_(data), capacity_(capacity) {}
 
   void Append(std::string_view text) {
-    const std::size_t take = std::min(text.size(), capacity_ - size_);
-    CopyShort(data_ + size_, text.data(), take);
-    size_ += take;
+    AppendFitting(text.data(), std::min(text.size(), capacity_ - size_));
   }
   void Append(char c) {
     if (size_ < capacity_) data_[size_++] = c;

@@ -42,7 +42,7 @@ constexpr int MaxEscapeDelayMs = 10000;
 constexpr const char* NeutralTerm = "dumb";
 
 // Control sequences are gathered here whole before libtermkey sees them,
-// for two cases it cannot take. The Linux console's F1 to F5, "ESC [ [ A"
+// for the forms it cannot take. The Linux console's F1 to F5, "ESC [ [ A"
 // to "ESC [ [ E", which its parser ends at the second "[", are rewritten to
 // the SS3 and tilde forms. A sequence with an intermediate byte, which no
 // key sends ("ESC [ SP C"), crashes libtermkey 0.22, and so do parameters
