@@ -62,7 +62,10 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
   DestinationFile records;
   records.Create(destination);
 
+  // Room for a problem in every record line, taken before the first is read,
+  // so that the record loop never grows it.
   std::vector<LineProblem> problems;
+  problems.reserve(RecordCount);
   bool lfLineEnds = false;
   bool anyLineEnds = false;
   std::optional<std::size_t> firstUtf8Line;

@@ -108,7 +108,10 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
   if (encoding == ListingEncoding::Utf8) listing.Put(Utf8ByteOrderMark);
   WriteListingHeader(listing);  // plain ASCII: the same bytes in UTF-8
   WriteOut(PassOneMessage);
+  // Room for a cut in every record, taken before the first is read, so that
+  // the record loop never grows it.
   std::vector<Cut> cuts;
+  cuts.reserve(RecordCount);
   if (encoding == ListingEncoding::Utf8) {
     for (std::size_t record = 1; record <= RecordCount; ++record)
       WriteListingLine(listing, Utf8ListingLine(ReadWholeFrame(records)));
