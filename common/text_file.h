@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ class SourceFile : public ByteSource {
   // Consumes the rest of the source and returns how many bytes that was: a
   // regular file's size tells it without reading them all.
   std::uint64_t SkipRest();
+
+  // The whole size of a regular file; nothing for a pipe or a device.
+  std::optional<std::uint64_t> RegularFileSize() const { return HostFileSize(fd_); }
 
   // The next `count` bytes (at most FileBufferSize) without consuming them:
   // fewer only at the physical end. Stops on a read error.

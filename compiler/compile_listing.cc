@@ -56,7 +56,7 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
   // The source opens first, so one that cannot be read leaves "PCBTEXT" alone.
   SourceFile listing;
   listing.OpenHost(source.hostPath, source.argument);
-  if (LooksLikeRecordFile(listing.Lookahead(ListingProbeSize))) {
+  if (LooksLikeRecordFile(listing.Lookahead(ListingProbeSize), listing.RegularFileSize())) {
     RefuseWrongKind(source, ruxc::WrongKind);
   }
   DestinationFile records;

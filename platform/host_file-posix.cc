@@ -237,12 +237,19 @@ HostRead ReadHost(int fd, unsigned char* buffer, std::size_t size) {
   }
 }
 
-std::optional<std::uint64_t> HostBytesAfterOffset(int fd) {
+std::optional<std::uint64_t> HostFileSize(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::uint64_t> HostBytesAfterOffset(int fd) {
+  const std::optional<std::uint64_t> size = HostFileSize(fd);
+  if (!size) return std::nullopt;
   const off_t at = lseek(fd, 0, SEEK_CUR);
   if (at < 0) return std::nullopt;
-  return st.st_size > at ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+  const auto offset = static_cast<std::uint64_t>(at);
+  return *size > offset ? *size - offset : 0;
 }
 
 int CloseHost(int fd) {

@@ -38,6 +38,10 @@ struct HostRead {
 // Reads up to `size` bytes, retrying on EINTR.
 HostRead ReadHost(int fd, unsigned char* buffer, std::size_t size);
 
+// The size of the regular file open as `fd`; nothing for a pipe, a device
+// or when it cannot be told.
+std::optional<std::uint64_t> HostFileSize(int fd);
+
 // How many bytes of a regular file lie after the current offset of `fd`;
 // nothing for a pipe, a device or when it cannot be told.
 std::optional<std::uint64_t> HostBytesAfterOffset(int fd);

@@ -496,12 +496,15 @@ std::string RuxdListing(const TempDir& dir) {
   return listing;
 }
 
-std::string WithLfLineEnds(const std::string& text) {
-  std::string lf;
+// The text without one of the bytes of its CR LF line ends.
+std::string Without(const std::string& text, char drop) {
+  std::string kept;
   for (char c : text)
-    if (c != '\r') lf += c;
-  return lf;
+    if (c != drop) kept += c;
+  return kept;
 }
+std::string WithLfLineEnds(const std::string& text) { return Without(text, '\r'); }
+std::string WithCrLineEnds(const std::string& text) { return Without(text, '\n'); }
 
 struct KindCase {
   const char* name;
@@ -527,9 +530,20 @@ TEST(ConvertersTest, SourceOfTheWrongKindIsRefused) {
        std::string(79, 'x') + "\n" + std::string(100, 'y'), false},
       {"a CR in the first 80 bytes compiles", &Ruxc, "OLD.DAT", "\r" + std::string(200, 'y'),
        false},
+      {"a record and a byte more compile", &Ruxc, "OLD.DAT", std::string(81, 'x'), false},
+      {"a byte order mark before whole records compiles", &Ruxc, "OLD.DAT",
+       bom + std::string(157, 'x'), false},
+      // The first CR or LF comes after byte 80 in both: the size and the mark
+      // tell them from a record file.
+      {"a listing with a long first line compiles", &Ruxc, "OLD.TXT",
+       std::string(Width + 41, '=') + listing.substr(Width), false},
+      {"a UTF-8 listing with CR line ends compiles", &Ruxc, "OLD.TXT",
+       bom + WithCrLineEnds(listing), false},
       {"a listing given to ruxd", &Ruxd, "ORIG.TXT", listing, true},
       {"a listing with a byte order mark", &Ruxd, "ORIG.TXT", bom + listing, true},
       {"a listing with LF line ends", &Ruxd, "ORIG.TXT", WithLfLineEnds(listing), true},
+      {"a listing with CR line ends", &Ruxd, "ORIG.TXT", WithCrLineEnds(listing), true},
+      {"a UTF-8 listing with CR line ends", &Ruxd, "ORIG.TXT", bom + WithCrLineEnds(listing), true},
       {"the rule alone is a listing", &Ruxd, "ORIG.TXT", rule + "\n", true},
       {"a rule one short is a record", &Ruxd, "ORIG.TXT", rule.substr(1) + "\r\n", false},
       {"a rule with no line end is a record", &Ruxd, "ORIG.TXT", rule + "x\r\n", false},
@@ -561,6 +575,41 @@ TEST(ConvertersTest, SourceOfTheWrongKindIsRefused) {
     EXPECT_EQ(ReadFileBytes(dir / c.argument), c.source);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{c.argument, c.program->destination}))
         << "no temporary left";
+  }
+}
+
+// A pipe has no size to tell: its first record alone makes it a record file.
+TEST(ConvertersTest, SourceThatIsNotARegularFileIsJudgedByItsFirstRecord) {
+  struct {
+    const char* name;
+    std::string source;
+    bool refused;
+  } cases[] = {
+      {"a record and a byte more", std::string(81, 'x'), true},
+      {"an LF in the first record", std::string(79, 'x') + "\n" + std::string(81, 'y'), false},
+      {"a listing", ListingOf({"piped"}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir / "SOURCE", c.source);
+    ProgramRun run;
+    run.binary = "/bin/sh";
+    run.arguments = {"-c", "cat SOURCE | exec \"$0\" /dev/stdin", RUXC_BINARY};
+    run.directory = dir.path();
+    RunResult r = RunProgram(run);
+    if (c.refused) {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.output, Opening(Ruxc) +
+                              "Error: /dev/stdin is a record file, not a listing, "
+                              "aborting..." +
+                              CrLf);
+      EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SOURCE"});
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << r.errors;
+      EXPECT_EQ(r.output.rfind(NormalOutput(Ruxc), 0), 0u) << r.output;
+      EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT").size(), RecordFileBytes);
+    }
   }
 }
 

@@ -172,6 +172,12 @@ const std::vector<ListingCase> ListingCases = {
      {}},
     {"MarkWithLf", {}, Bom + Lines({"Caf\u00E9", "x"}, "\n"), {"Caf\x82", "x"}, {}},
     {"MarkWithCr", {}, Bom + Lines({"Caf\u00E9", "x"}, "\r"), {"Caf\x82", "x"}, {}},
+    // The mark puts the first CR past byte 80: still a listing.
+    {"MarkWithCrAfterTheRule",
+     {},
+     Bom + std::string(Width, '=') + "\r" + Lines({"Caf\u00E9", "x"}, "\r").substr(9),
+     {"Caf\x82", "x"},
+     {}},
     {"ForcedWithoutMark", {"--utf8"}, Lines({"\u00E9\u00E8"}, "\n"), {"\x82\x8A"}, {}},
     {"GlyphsOfControlsAreTheirBytes",
      {},
