@@ -1,28 +1,51 @@
 #include "common/cp437.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <set>
 
 namespace rux {
 namespace {
 
-TEST(Cp437, SpotChecks) {
+// Below 128 iconv gives controls where the PC has glyphs: these are ours.
+TEST(Cp437, SpotChecksOfTheLowHalf) {
   struct Case {
     std::uint8_t byte;
     char32_t expected;
   };
   const Case cases[] = {
-      {0, U'\u2400'},   {1, U'\u263A'},   {2, U'\u263B'},   {3, U'\u2665'},   {13, U'\u266A'},
-      {31, U'\u25BC'},  {'A', U'A'},      {' ', U' '},      {'~', U'~'},      {127, U'\u2302'},
-      {128, U'\u00C7'}, {176, U'\u2591'}, {179, U'\u2502'}, {219, U'\u2588'}, {224, U'\u03B1'},
-      {254, U'\u25A0'}, {255, U'\u00A0'},
+      {0, U'\u2400'},  {1, U'\u263A'}, {2, U'\u263B'}, {3, U'\u2665'}, {13, U'\u266A'},
+      {31, U'\u25BC'}, {'A', U'A'},    {' ', U' '},    {'~', U'~'},    {127, U'\u2302'},
   };
   for (const Case& c : cases)
     EXPECT_EQ(static_cast<std::uint32_t>(Cp437ToUnicode(c.byte)),
               static_cast<std::uint32_t>(c.expected))
         << "byte " << int(c.byte);
+}
+
+// The upper half is the PC's, as glibc's IBM437 converter has it.
+TEST(Cp437, UpperHalfMatchesIconv) {
+  const iconv_t converter = iconv_open("UTF-32LE", "IBM437");
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "glibc has no IBM437 converter";
+  for (int byte = 128; byte <= 255; ++byte) {
+    char in = static_cast<char>(byte);
+    unsigned char out[4] = {};
+    char* inAt = &in;
+    auto* outAt = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    ASSERT_NE(iconv(converter, &inAt, &inLeft, &outAt, &outLeft), static_cast<std::size_t>(-1))
+        << "byte " << byte << ": " << std::strerror(errno);
+    ASSERT_EQ(outLeft, 0u) << "byte " << byte;
+    const std::uint32_t expected = out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24;
+    EXPECT_EQ(static_cast<std::uint32_t>(Cp437ToUnicode(static_cast<std::uint8_t>(byte))), expected)
+        << "byte " << byte;
+  }
+  iconv_close(converter);
 }
 
 TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack) {
