@@ -166,6 +166,10 @@ void ListingReader::ReadUtf8(TextSpan& text, std::size_t cap) {
     }
     if (std::optional<std::uint8_t> byte = UnicodeToCp437(ch)) {
       text.Append(static_cast<char>(*byte));
+    } else if (std::optional<std::size_t> index = FindLookAlike(ch)) {
+      // The line is fitted after the change: "..." may not fit whole.
+      NoteLookAlike(*index);
+      text.Append(LookAlikes[*index].ascii.substr(0, cap - text.size()));
     } else {
       NoteProblem(text.size() + 1, false, ch);
       text.Append(Unmapped);
@@ -198,25 +202,64 @@ void ListingReader::ConsumeLineEnd(int stop) {
 }
 
 void ListingReader::NoteProblem(std::size_t column, bool brokenByte, char32_t value) {
-  if (problem_) {
+  if (!problem_) problem_ = LineProblem{lineNumber_, 0, false, 0, 0, {}};
+  if (problem_->column != 0) {
     ++problem_->more;
     return;
   }
-  problem_ = LineProblem{lineNumber_, column, brokenByte, value, 0};
+  problem_->column = column;
+  problem_->brokenByte = brokenByte;
+  problem_->value = value;
 }
 
-std::string LineProblemWarning(const LineProblem& problem) {
-  char value[16];
-  if (problem.brokenByte) {
-    std::snprintf(value, sizeof value, "byte 0x%02X", static_cast<unsigned>(problem.value));
-  } else {
-    std::snprintf(value, sizeof value, "U+%04X", static_cast<unsigned>(problem.value));
+void ListingReader::NoteLookAlike(std::size_t index) {
+  if (!problem_) problem_ = LineProblem{lineNumber_, 0, false, 0, 0, {}};
+  problem_->lookAlikes.set(index);
+}
+
+namespace {
+
+std::string CodePoint(char32_t ch) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+  return text;
+}
+
+// "U+2019", "U+2019 and U+2026", "U+2013, U+2019 and U+2026".
+std::string LookAlikeList(const LookAlikeSet& set) {
+  std::string list;
+  std::size_t left = set.count();
+  for (std::size_t index = 0; index < LookAlikeCount; ++index) {
+    if (!set.test(index)) continue;
+    list += CodePoint(LookAlikes[index].ch);
+    --left;
+    if (left > 1) list += ", ";
+    if (left == 1) list += " and ";
   }
-  std::string line = "Warning: line " + std::to_string(problem.line) + ", column " +
-                     std::to_string(problem.column) + ": " + value +
-                     (problem.brokenByte ? " is not UTF-8" : " is not in code page 437") +
-                     ", written as \"?\"";
-  if (problem.more > 0) line += " (" + std::to_string(problem.more) + " more in this line)";
+  return list;
+}
+
+}  // namespace
+
+std::string LineProblemWarning(const LineProblem& problem) {
+  std::string line = "Warning: line " + std::to_string(problem.line);
+  if (problem.column != 0) {
+    char byte[16];
+    std::snprintf(byte, sizeof byte, "byte 0x%02X", static_cast<unsigned>(problem.value));
+    line += ", column " + std::to_string(problem.column) + ": " +
+            (problem.brokenByte ? std::string(byte) + " is not UTF-8"
+                                : CodePoint(problem.value) + " is not in code page 437") +
+            ", written as \"?\"";
+    if (problem.more > 0) line += " (" + std::to_string(problem.more) + " more in this line)";
+  }
+  if (problem.lookAlikes.any()) {
+    const bool one = problem.lookAlikes.count() == 1;
+    line += problem.column != 0 ? "; " : ": ";
+    line += LookAlikeList(problem.lookAlikes);
+    if (problem.column == 0)
+      line += one ? " is not in code page 437," : " are not in code page 437,";
+    line += one ? " written as its look-alike" : " written as their look-alikes";
+  }
   return line;
 }
 

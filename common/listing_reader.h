@@ -6,6 +6,7 @@
 
 #include "common/byte_source.h"
 #include "common/fixed_text.h"
+#include "common/look_alikes.h"
 #include "common/record_format.h"
 
 namespace rux {
@@ -17,13 +18,15 @@ enum class ListingEncoding {
 };
 
 // The first character of a line that could not be turned into code page
-// 437, and how many more such there were in that line.
+// 437 and became "?", how many more such there were in that line, and which
+// characters became their look-alikes.
 struct LineProblem {
-  std::size_t line;    // listing line, from 1
-  std::size_t column;  // character position in the line, from 1
-  bool brokenByte;     // a byte that is not UTF-8 (else a character 437 lacks)
-  char32_t value;      // that byte, or the character
-  std::size_t more;    // further problems in the same line
+  std::size_t line;         // listing line, from 1
+  std::size_t column;       // character position in the line, from 1; 0: no "?"
+  bool brokenByte;          // a byte that is not UTF-8 (else a character 437 lacks)
+  char32_t value;           // that byte, or the character
+  std::size_t more;         // further "?" in the same line
+  LookAlikeSet lookAlikes;  // the look-alikes written in the line
 };
 
 // Reads a listing line by line, for every reader of listings. The encoding
@@ -44,8 +47,9 @@ class ListingReader {
   // The next line as code page 437 bytes, at most `cap` characters (at most
   // TextCapacity); the rest
   // of the line is skipped through its line end. A character code page 437
-  // lacks, and a byte that is not UTF-8, come out as "?". At the end of the
-  // text (physical end or Ctrl-Z) the result is empty.
+  // lacks comes out as its look-alike (cut at the cap) or else as "?", and
+  // so does a byte that is not UTF-8. At the end of the text (physical end
+  // or Ctrl-Z) the result is empty.
   FixedText<TextCapacity> ReadLine(std::size_t cap) {
     FixedText<TextCapacity> line;
     line.Refill([&](TextSpan& span) { ReadLine(span, cap); });
@@ -101,6 +105,7 @@ class ListingReader {
   // it, or an LF; nothing at a Ctrl-Z or the physical end.
   void ConsumeLineEnd(int stop);
   void NoteProblem(std::size_t column, bool brokenByte, char32_t value);
+  void NoteLookAlike(std::size_t index);
 
   ReplaySource replay_;
   ByteSource* source_;  // the caller's source, or replay_ when bytes are held

@@ -26,7 +26,12 @@ struct Problem {
   bool brokenByte;
   char32_t value;
   std::size_t more;
+  unsigned long lookAlikes = 0;  // bit i for LookAlikes[i]
 };
+
+// Bits of the look-alikes in LookAlikes' order.
+constexpr unsigned long EnDash = 1, EmDash = 2, LeftSingle = 4, RightSingle = 8, LeftDouble = 16,
+                        RightDouble = 32, Ellipsis = 64;
 
 struct Case {
   const char* name;
@@ -139,6 +144,41 @@ const std::vector<Case> Cases = {
      false,
      {{1, 2, true, 0xF0, 1}}},
     {"ProblemPastTheCapIsSkipped", Bom + "abc\u20AC\n", false, 3, {"abc"}, Utf8, false},
+    {"LookAlikesOfTypographicCharacters",
+     Bom + "\u2018a\u2019 \u201Cb\u201D c\u2013d\u2014e\u2026\nplain",
+     false,
+     79,
+     {"'a' \"b\" c-d-e...", "plain"},
+     Utf8,
+     false,
+     {{1, 0, false, 0, 0,
+       EnDash | EmDash | LeftSingle | RightSingle | LeftDouble | RightDouble | Ellipsis}}},
+    {"LookAlikeIsFittedAtTheCap",
+     Bom + "ab\u2026cd\nx\u2026",
+     false,
+     4,
+     {"ab..", "x..."},
+     Utf8,
+     false,
+     {{1, 0, false, 0, 0, Ellipsis}, {2, 0, false, 0, 0, Ellipsis}}},
+    {"LookAlikesBesideQuestionMarks",
+     Bom + "\u2019\u20AC\u2026\xFF\u2019",
+     false,
+     79,
+     {"'?...?'"},
+     Utf8,
+     false,
+     {{1, 2, false, U'\u20AC', 1, RightSingle | Ellipsis}}},
+    {"LookAlikePastTheCapIsSkipped", Bom + "abc\u2019\n", false, 3, {"abc"}, Utf8, false},
+    {"RawListingKeepsTheBytesOfACurlyQuote",
+     "it\xE2\x80\x99s\r\n",
+     false,
+     79,
+     {"it\xE2\x80\x99s"},
+     Raw,
+     false,
+     {},
+     1},
     {"RawLineThatReadsAsUtf8",
      "head\r\nplain\r\nx \xC3\xA9\r\n",
      false,
@@ -183,7 +223,8 @@ TEST_P(ListingReaderTest, ReadsLines) {
       const std::string expected = i < c.lines.size() ? c.lines[i] : "";
       EXPECT_EQ(reader.ReadLine(c.cap).view(), expected) << "line " << i + 1;
       if (const auto& p = reader.LastLineProblem()) {
-        problems.push_back({p->line, p->column, p->brokenByte, p->value, p->more});
+        problems.push_back(
+            {p->line, p->column, p->brokenByte, p->value, p->more, p->lookAlikes.to_ulong()});
       }
     }
     EXPECT_EQ(reader.LfLineEnds(), c.lfLineEnds);
@@ -196,6 +237,7 @@ TEST_P(ListingReaderTest, ReadsLines) {
       EXPECT_EQ(static_cast<unsigned>(problems[i].value),
                 static_cast<unsigned>(c.problems[i].value));
       EXPECT_EQ(problems[i].more, c.problems[i].more);
+      EXPECT_EQ(problems[i].lookAlikes, c.problems[i].lookAlikes);
     }
   }
 }
@@ -243,13 +285,24 @@ TEST(LineProblemWarningTest, NamesTheLineColumnAndWhat) {
     LineProblem problem;
     std::string expected;
   } cases[] = {
-      {{12, 5, false, U'\u20AC', 0},
+      {{12, 5, false, U'\u20AC', 0, {}},
        "Warning: line 12, column 5: U+20AC is not in code page 437, written as \"?\""},
-      {{759, 79, false, U'\U0001F600', 3},
+      {{759, 79, false, U'\U0001F600', 3, {}},
        "Warning: line 759, column 79: U+1F600 is not in code page 437, written as \"?\" "
        "(3 more in this line)"},
-      {{1, 1, true, 0xE2, 1},
+      {{1, 1, true, 0xE2, 1, {}},
        "Warning: line 1, column 1: byte 0xE2 is not UTF-8, written as \"?\" (1 more in this line)"},
+      {{13, 0, false, 0, 0, LookAlikeSet(RightSingle)},
+       "Warning: line 13: U+2019 is not in code page 437, written as its look-alike"},
+      {{14, 0, false, 0, 0, LookAlikeSet(LeftDouble | RightDouble)},
+       "Warning: line 14: U+201C and U+201D are not in code page 437, written as their "
+       "look-alikes"},
+      {{15, 0, false, 0, 0, LookAlikeSet(EnDash | RightSingle | Ellipsis)},
+       "Warning: line 15: U+2013, U+2019 and U+2026 are not in code page 437, written as their "
+       "look-alikes"},
+      {{16, 3, true, 0xFF, 0, LookAlikeSet(EmDash | Ellipsis)},
+       "Warning: line 16, column 3: byte 0xFF is not UTF-8, written as \"?\"; U+2014 and U+2026 "
+       "written as their look-alikes"},
   };
   for (const auto& c : cases) EXPECT_EQ(LineProblemWarning(c.problem), c.expected);
 }

@@ -2,9 +2,9 @@
 // model of its rules, index arithmetic over the whole text: the byte order
 // mark or the forced mode, the choice of line ends at the first line-end
 // byte, UTF-8 decoding with a "?" per broken byte and per character that
-// code page 437 lacks, the per-line report and the sign of UTF-8 in a raw
-// listing. Windows of every size must not change any result, and after
-// a reader that read a line the source stands where the model does.
+// code page 437 lacks and that has no look-alike, look-alikes fitted to the
+// cap, the per-line report and the sign of UTF-8 in a raw listing. Windows of every size must not
+// change any result, and after a reader that read a line the source stands where the model does.
 //
 // Input: a flags byte (bit 0 forces UTF-8; the rest sets the window size),
 // a count k, then k caps, then the listing's bytes.
@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/byte_source.h"
 #include "common/cp437.h"
 #include "common/listing_reader.h"
+#include "common/look_alikes.h"
 #include "common/record_format.h"
 #include "common/string_source.h"
 
@@ -107,10 +109,11 @@ bool LineReadsAsUtf8(const std::string& line, bool filledCap) {
 }
 
 struct Problem {
-  std::size_t column;
+  std::size_t column;  // of the first "?", 0 when there is none
   bool broken;
   char32_t value;
   std::size_t more;
+  rux::LookAlikeSet lookAlikes;
 };
 
 class Model {
@@ -151,6 +154,10 @@ class Model {
       }
       if (std::optional<unsigned char> b = ByteOf(step.ch)) {
         text.push_back(static_cast<char>(*b));
+      } else if (std::optional<std::size_t> index = rux::FindLookAlike(step.ch)) {
+        Found().lookAlikes.set(*index);
+        const std::string_view ascii = rux::LookAlikes[*index].ascii;
+        text.append(ascii.substr(0, std::min(ascii.size(), cap - text.size())));
       } else {
         Note(text, false, step.ch);
       }
@@ -177,11 +184,17 @@ class Model {
   // LF ends a line only where CR LF, LF and CR all do.
   bool Stops(unsigned char b) const { return b == Cr || b == CtrlZ || (anyEnds_ && b == Lf); }
 
+  Problem& Found() {
+    if (!problem_) problem_ = Problem{0, false, 0, 0, {}};
+    return *problem_;
+  }
+
   void Note(std::string& text, bool broken, char32_t value) {
-    if (problem_) {
-      ++problem_->more;
+    Problem& problem = Found();
+    if (problem.column != 0) {
+      ++problem.more;
     } else {
-      problem_ = Problem{text.size() + 1, broken, value, 0};
+      problem = Problem{text.size() + 1, broken, value, 0, problem.lookAlikes};
     }
     text.push_back('?');
   }
@@ -223,7 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(got.has_value() == want.has_value());
       if (got) {
         Check(got->column == want->column && got->brokenByte == want->broken &&
-              got->value == want->value && got->more == want->more);
+              got->value == want->value && got->more == want->more &&
+              got->lookAlikes == want->lookAlikes);
       }
       Check(reader.FirstUtf8Line() == model.firstUtf8());
       Check(reader.LfLineEnds() == model.lfLineEnds());

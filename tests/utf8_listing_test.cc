@@ -197,6 +197,20 @@ const std::vector<ListingCase> ListingCases = {
      {"ok", "a?b?c?"},
      {"Warning: line 13, column 2: U+20AC is not in code page 437, written as \"?\" (2 more in "
       "this line)"}},
+    // An editor's typography comes out as ASCII, fitted to 79 after the
+    // change; the no-break space has its own byte.
+    {"LookAlikes",
+     {},
+     Bom + Lines({"\u201CIt\u2019s\u201D \u2013 so\u00A0\u2026",
+                  Repeat("x", Width - 2) + "\u2014\u2026tail", "\u2018\u20AC\u2019"},
+                 "\n"),
+     {"\"It's\" - so\xFF...", Repeat("x", Width - 2) + "-.", "'?'"},
+     {"Warning: line 12: U+2013, U+2019, U+201C, U+201D and U+2026 are not in code page 437, "
+      "written as their look-alikes",
+      "Warning: line 13: U+2014 and U+2026 are not in code page 437, written as their "
+      "look-alikes",
+      "Warning: line 14, column 2: U+20AC is not in code page 437, written as \"?\"; U+2018 and "
+      "U+2019 written as their look-alikes"}},
     {"BrokenUtf8",
      {},
      Bom + Lines({"x\xE9y", "fine", "\xE2\x94"}, "\n"),
