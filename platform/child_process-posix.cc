@@ -8,14 +8,13 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/exit_codes.h"
 #include "platform/host_file.h"
 
 namespace rux {
 
 namespace {
 
-constexpr int FileNotFound = 2;
-constexpr int AccessDenied = 5;
 // What a child whose exec failed exits with; the parent learns the real
 // reason through the status pipe.
 constexpr int ExecFailedStatus = 127;
@@ -81,8 +80,8 @@ ssize_t ReadRetrying(int fd, void* buffer, std::size_t size) {
 }
 
 int StartError(int err, const std::string& program) {
-  if (err == ENOENT) return FileNotFound;
-  if (err == EACCES) return AccessDenied;
+  if (err == ENOENT) return Number(RunError::FileNotFound);
+  if (err == EACCES) return Number(RunError::AccessDenied);
   return DosError(err, FileOp::Open, program);
 }
 

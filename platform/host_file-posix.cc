@@ -13,21 +13,11 @@
 #include <cstring>
 
 #include "platform/dos_name.h"
+#include "platform/exit_codes.h"
 
 namespace rux {
 
 namespace {
-
-constexpr int FileNotFound = 2;
-constexpr int PathNotFound = 3;
-constexpr int TooManyOpenFiles = 4;
-constexpr int AccessDenied = 5;
-constexpr int DiskFull = 101;
-constexpr int WriteProtected = 150;
-constexpr int DriveNotReady = 152;
-constexpr int WriteFault = 160;
-constexpr int ReadFault = 161;
-constexpr int GeneralFailure = 162;
 
 // Links followed when resolving a destination before giving up (ELOOP).
 constexpr int MaxLinkDepth = 40;
@@ -170,35 +160,36 @@ int DosError(int err, FileOp op, const std::string& hostPath) {
     case ENOENT:
       // Creating a file never misses its final component: the directory is
       // gone, even when a stale "." still looks like one.
-      if (op == FileOp::Create) return PathNotFound;
-      return IsDirectory(DirectoryOf(hostPath)) ? FileNotFound : PathNotFound;
+      if (op == FileOp::Create) return Number(RunError::PathNotFound);
+      return IsDirectory(DirectoryOf(hostPath)) ? Number(RunError::FileNotFound)
+                                                : Number(RunError::PathNotFound);
     case ENOTDIR:
-      return PathNotFound;
+      return Number(RunError::PathNotFound);
     case EMFILE:
     case ENFILE:
-      return TooManyOpenFiles;
+      return Number(RunError::TooManyOpenFiles);
     case EACCES:
     case EPERM:
     case EISDIR:
-      return AccessDenied;
+      return Number(RunError::AccessDenied);
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return DiskFull;
+      return Number(RunError::DiskFull);
     case EROFS:
-      return WriteProtected;
+      return Number(RunError::WriteProtected);
     case ENXIO:
     case ENODEV:
 #ifdef ENOMEDIUM
     case ENOMEDIUM:
 #endif
-      return DriveNotReady;
+      return Number(RunError::DriveNotReady);
     case EIO:
-      if (op == FileOp::Write || op == FileOp::Close) return WriteFault;
-      if (op == FileOp::Read) return ReadFault;
-      return GeneralFailure;
+      if (op == FileOp::Write || op == FileOp::Close) return Number(RunError::WriteFault);
+      if (op == FileOp::Read) return Number(RunError::ReadFault);
+      return Number(RunError::GeneralFailure);
     default:
-      return GeneralFailure;
+      return Number(RunError::GeneralFailure);
   }
 }
 
@@ -216,7 +207,7 @@ int OpenHostSource(const std::string& hostPath, int& fd) {
   }
   if (S_ISDIR(st.st_mode)) {
     close(opened);
-    return Refuse(AccessDenied, "a directory, not a file");
+    return Refuse(Number(RunError::AccessDenied), "a directory, not a file");
   }
   fd = opened;
   return 0;
@@ -295,10 +286,12 @@ int ReplacementFile::Create(const std::string& hostPath) {
   int err = StatRetrying(target, old);
   bool replacing = err == 0;
   if (!replacing && err != ENOENT) return DosError(err, FileOp::Create, target);
-  if (replacing && S_ISDIR(old.st_mode)) return Refuse(AccessDenied, "a directory is in the way");
-  if (replacing && !S_ISREG(old.st_mode)) return Refuse(AccessDenied, "not a regular file");
+  if (replacing && S_ISDIR(old.st_mode))
+    return Refuse(Number(RunError::AccessDenied), "a directory is in the way");
+  if (replacing && !S_ISREG(old.st_mode))
+    return Refuse(Number(RunError::AccessDenied), "not a regular file");
   if (replacing && (old.st_mode & AnyWriteBit) == 0) {
-    return Refuse(AccessDenied, "read-only (no write permission)");
+    return Refuse(Number(RunError::AccessDenied), "read-only (no write permission)");
   }
 
   const bool scanCurrent = DirectoryScanCurrent(DirectoryOf(target));

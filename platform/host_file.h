@@ -13,10 +13,8 @@ namespace rux {
 // location names the operation.
 enum class FileOp : std::uint16_t { Open = 1, Create = 2, Read = 3, Write = 4, Close = 5 };
 
-// The DOS error number for a failed host call (errno `err`) during `op` on
-// `hostPath`: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 101 disk full, 150 write protected, 152 drive not ready,
-// 160 write fault, 161 read fault, 162 general failure.
+// The DOS error number (a RunError) for a failed host call (errno `err`)
+// during `op` on `hostPath`.
 int DosError(int err, FileOp op, const std::string& hostPath);
 
 // Why the last call of this layer that returned a DOS error failed: the
