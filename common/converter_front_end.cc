@@ -5,6 +5,7 @@
 
 #include "common/converter_output.h"
 #include "common/diagnostic.h"
+#include "common/name_errors.h"
 #include "common/record_format.h"
 #include "common/run_error.h"
 #include "common/text_file.h"

@@ -6,59 +6,11 @@
 #include <cstring>
 #include <optional>
 
-#include "common/diagnostic.h"
+#include "common/name_errors.h"
 #include "common/run_error.h"
+#include "platform/exit_codes.h"
 
 namespace rux {
-
-namespace {
-
-constexpr int FileNotFound = 2;
-// A name that cannot name a file at all is reported as "path not found".
-constexpr int PathNotFound = 3;
-
-}  // namespace
-
-int UnmappedError(const MappedName& mapped, FileOp op) {
-  if (mapped.outcome == MapOutcome::LookupFailed)
-    return DosError(mapped.error, op, mapped.failedAt);
-  return PathNotFound;
-}
-
-std::string UnmappedReason(const MappedName& mapped) {
-  std::string reason;
-  switch (mapped.outcome) {
-    case MapOutcome::TooLong:
-      reason = "name longer than " + std::to_string(DosNameLimit) + " characters";
-      break;
-    case MapOutcome::LookupFailed:
-      reason = std::strerror(mapped.error);
-      if (mapped.failedAt != mapped.hostPath) reason = ShownPath(mapped.failedAt) + ": " + reason;
-      break;
-    case MapOutcome::Unnamed:
-    case MapOutcome::Mapped:
-      reason = "not a file name";
-      break;
-  }
-  return WithDriveNote(std::move(reason), mapped.dosName);
-}
-
-std::string WithDriveNote(std::string reason, std::string_view dosName) {
-  std::string variable = UnsetDriveVariable(dosName);
-  if (!variable.empty()) reason += "; " + variable + " is not set";
-  return reason;
-}
-
-void StopOnUnmappedName(const MappedName& mapped, FileOp op) {
-  StopWithRunError(UnmappedError(mapped, op), op, 0,
-                   {mapped.dosName, mapped.hostPath, UnmappedReason(mapped)});
-}
-
-std::string HostPathOf(std::string_view dosName, FileOp op) {
-  MappedName mapped = MapDosName(dosName);
-  if (mapped.outcome != MapOutcome::Mapped) StopOnUnmappedName(mapped, op);
-  return mapped.hostPath;
-}
 
 SourceFile::~SourceFile() {
   if (fd_ >= 0) CloseHost(fd_);
@@ -96,7 +48,8 @@ ProbeOutcome SourceFile::TryOpen(std::string_view dosName, int& error) {
   }
   int fd = -1;
   error = OpenHostSource(mapped.hostPath, fd);
-  if (error == FileNotFound || error == PathNotFound) return ProbeOutcome::Missing;
+  if (error == Number(RunError::FileNotFound) || error == Number(RunError::PathNotFound))
+    return ProbeOutcome::Missing;
   if (error != 0) {
     failure_ = WithDriveNote(LastFailureReason(), dosName);
     return ProbeOutcome::Failed;
@@ -169,8 +122,9 @@ DestinationFile::~DestinationFile() = default;
 void DestinationFile::Stop(int error, FileOp op, std::uint64_t block) const {
   // Creating never misses the file itself: error 3 there is a directory on
   // the way that is not there.
-  std::string reason =
-      op == FileOp::Create && error == PathNotFound ? "no such directory" : LastFailureReason();
+  std::string reason = op == FileOp::Create && error == Number(RunError::PathNotFound)
+                           ? "no such directory"
+                           : LastFailureReason();
   StopWithRunError(error, op, block, {name_, hostPath_, WithDriveNote(reason, name_)});
 }
 

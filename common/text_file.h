@@ -17,11 +17,11 @@ namespace rux {
 // most one block, each write but the last is one block.
 inline constexpr std::size_t FileBufferSize = 128;
 
-// A source opened for reading only. Any failure of the file system stops the
-// program with the run-time error report.
 // How an attempt to open a file without stopping ended.
 enum class ProbeOutcome { Opened, Missing, Failed };
 
+// A source opened for reading only. Any failure of the file system stops the
+// program with the run-time error report.
 class SourceFile : public ByteSource {
  public:
   SourceFile() = default;
@@ -142,23 +142,5 @@ class DestinationFile {
   std::size_t length_ = 0;  // where the next put goes, within a block of start_
   std::uint64_t blocksWritten_ = 0;
 };
-
-// The host path a DOS name resolves to. Stops with error 3 when it cannot
-// name a file or is too long, and with the failure's error when the lookup
-// could not be completed.
-std::string HostPathOf(std::string_view dosName, FileOp op);
-
-// The DOS error number of a name that did not map, during `op`.
-int UnmappedError(const MappedName& mapped, FileOp op);
-
-// What the standard-error line says about a name that did not map.
-std::string UnmappedReason(const MappedName& mapped);
-
-// `reason`, with a note when the name selects a drive whose variable is not
-// set (the drive then stands for the host root, rarely what was meant).
-std::string WithDriveNote(std::string reason, std::string_view dosName);
-
-// Stops with the run-time error of a name that did not map.
-[[noreturn]] void StopOnUnmappedName(const MappedName& mapped, FileOp op);
 
 }  // namespace rux

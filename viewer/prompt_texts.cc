@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/diagnostic.h"
+#include "common/name_errors.h"
 #include "common/record_format.h"
 #include "common/run_error.h"
 #include "common/text_file.h"
