@@ -1,16 +1,13 @@
 #include "changer/setup_prompts.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "changer/changer_texts.h"
+#include "changer/file_failure.h"
+#include "changer/file_probe.h"
+#include "changer/interpreter.h"
 #include "changer/screen_layout.h"
-#include "changer/summary.h"
-#include "common/diagnostic.h"
 #include "common/record_format.h"
-#include "common/run_error.h"
 #include "platform/dos_name.h"
 
 namespace rux {
@@ -24,31 +21,13 @@ constexpr std::uint8_t FirstColumn = 1;
 // cursor does not wrap onto row 8.
 constexpr std::size_t ReasonWidth = 79;
 
-// The interpreter gets at most this much of its argument string.
-constexpr std::size_t ArgumentLimit = 126;
 // The status before the first start, and after an empty or refused answer:
 // the prompt must come again.
 constexpr int NotStarted = 2;
-// Where the answer stands among the split arguments: "/C", "md", answer.
-constexpr std::size_t AnswerPiece = 2;
 
 std::string Capped(std::string text, std::size_t capacity) {
   if (text.size() > capacity) text.resize(capacity);
   return text;
-}
-
-// "/C md answer" as the interpreter would see it: split at its first two
-// blanks only, so that the answer stays one argument whatever it holds.
-std::vector<std::string> SplitArguments(std::string_view arguments) {
-  std::vector<std::string> pieces;
-  for (std::size_t split = 0; split < AnswerPiece; ++split) {
-    std::size_t blank = arguments.find(texts::ArgumentBlank);
-    if (blank == std::string_view::npos) break;
-    pieces.emplace_back(arguments.substr(0, blank));
-    arguments.remove_prefix(blank + 1);
-  }
-  if (!arguments.empty()) pieces.emplace_back(arguments);
-  return pieces;
 }
 
 std::string Reason(std::string_view opening, std::string_view why, std::string_view name) {
@@ -85,43 +64,6 @@ class ReasonLine {
 };
 
 }  // namespace
-
-std::string DosErrorReason(int error) {
-  for (const auto& known : texts::DosErrorReasons) {
-    if (known.error == error)
-      return std::string(known.reason) + ", " + std::string(texts::ErrorNumberLabel) +
-             std::to_string(error);
-  }
-  return std::string(texts::ErrorNumberLabel) + std::to_string(error);
-}
-
-void StopNamingFile(int error, FileOp op, std::string_view dosName, std::string_view reason) {
-  std::string hostPath(dosName);
-  if (dosName.size() <= DosNameLimit) hostPath = AbsoluteHostPath(dosName).value_or(hostPath);
-  // The report and the line reach the shell once the terminal is back.
-  DiscardPendingTemporary();
-  RunBeforeStop();
-  WriteStandardOutput(RunErrorReport(error, op, 0));
-  DiagnoseName(dosName, hostPath, reason);
-  std::_Exit(error);
-}
-
-ProbeOutcome ProbeOpen(std::string_view dosName, int& error) {
-  SourceFile file;
-  const ProbeOutcome outcome = file.TryOpen(dosName, error);
-  if (outcome == ProbeOutcome::Opened) file.Close();
-  return outcome;
-}
-
-bool ProbeOrStop(std::string_view dosName) {
-  SourceFile file;
-  int error = 0;
-  const ProbeOutcome outcome = file.TryOpen(dosName, error);
-  if (outcome == ProbeOutcome::Failed) file.StopWithOpenError(error);
-  if (outcome == ProbeOutcome::Missing) return false;
-  file.Close();
-  return true;
-}
 
 void AskTextLocation(Console& console) {
   ReasonLine reason(console);
@@ -166,7 +108,7 @@ void AskExternalPath(Console& console, ChangerState& state) {
     std::string command = Capped(std::string(texts::MakeDirCommand) + answer, TextCapacity);
     command = Capped(std::string(texts::InterpreterSwitch) + command, TextCapacity);
     // A command that would be cut would make the directory under a cut name.
-    const bool tooLong = command.size() > ArgumentLimit;
+    const bool tooLong = command.size() > InterpreterArgumentLimit;
     startStatus =
         tooLong ? NotStarted : StartInterpreter(console, command, state.interpreterOutput);
     const int started = startStatus;
@@ -181,34 +123,6 @@ void AskExternalPath(Console& console, ChangerState& state) {
       reason.Show(texts::WhyNoPath);
   }
   state.externalPath = Capped(answer + std::string(texts::DirectorySeparator), TextCapacity);
-}
-
-std::string InterpreterProgram() {
-  if (const char* interpreter = std::getenv(texts::InterpreterVariable))
-    return Capped(Capped(interpreter, TextCapacity), DosNameLimit);
-  return std::string(texts::HostMakeDir);
-}
-
-int StartInterpreter(Console& console, std::string_view arguments, ChildOutput output) {
-  std::vector<std::string> pieces = SplitArguments(arguments.substr(0, ArgumentLimit));
-  std::vector<std::string> childArguments = pieces;
-  if (std::getenv(texts::InterpreterVariable) == nullptr) {
-    // No interpreter named: the host makes the directory itself, with the
-    // answer (what follows "/C md ") mapped the way the file layer maps
-    // names. A name that maps to nothing goes as typed, so that mkdir
-    // reports it; so does one too long to map whole, never made cut.
-    childArguments = {std::string(texts::EndOfOptions)};
-    if (pieces.size() > AnswerPiece) {
-      const std::string& name = pieces[AnswerPiece];
-      std::optional<std::string> hostPath;
-      if (name.size() <= DosNameLimit) hostPath = ResolveDosName(name);
-      childArguments.push_back(hostPath ? *hostPath : name);
-    }
-  }
-  console.SuspendForChild();
-  const int status = RunChild(InterpreterProgram(), childArguments, output);
-  console.ResumeAfterChild();
-  return status;
 }
 
 }  // namespace rux

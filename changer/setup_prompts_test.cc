@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "changer/console/scripted_device.h"
+#include "changer/file_probe.h"
+#include "changer/interpreter.h"
 
 namespace rux {
 namespace {

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "changer/changer_texts.h"
+#include "changer/file_failure.h"
+#include "changer/file_probe.h"
 #include "changer/screen_layout.h"
-#include "changer/setup_prompts.h"
 #include "changer/token_substitution.h"
 #include "common/line_rules.h"
 #include "common/listing_reader.h"
