@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/exit_codes.h"
+
 // The fixed texts of ruxtint, in one place.
 namespace rux::texts {
 
@@ -67,13 +69,19 @@ inline constexpr std::string_view WhyPathTooLong =
     "Path longer than 120 characters: the command that makes it would cut it";
 // Short reasons for DOS error numbers; any other is shown by its number.
 inline constexpr struct {
-  int error;
+  RunError error;
   std::string_view reason;
 } DosErrorReasons[] = {
-    {2, "file not found"},    {3, "path not found"}, {4, "too many open files"},
-    {5, "access denied"},     {101, "disk full"},    {150, "write protected"},
-    {152, "drive not ready"}, {160, "write fault"},  {161, "read fault"},
-    {162, "general failure"},
+    {RunError::FileNotFound, "file not found"},
+    {RunError::PathNotFound, "path not found"},
+    {RunError::TooManyOpenFiles, "too many open files"},
+    {RunError::AccessDenied, "access denied"},
+    {RunError::DiskFull, "disk full"},
+    {RunError::WriteProtected, "write protected"},
+    {RunError::DriveNotReady, "drive not ready"},
+    {RunError::WriteFault, "write fault"},
+    {RunError::ReadFault, "read fault"},
+    {RunError::GeneralFailure, "general failure"},
 };
 inline constexpr std::string_view ErrorNumberLabel = "error ";
 

@@ -14,7 +14,7 @@
 #include "common/line_rules.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "common/text_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
@@ -28,22 +28,9 @@ namespace {
 constexpr int IndexLastColumn = 43;
 constexpr int TotalLastColumn = 47;
 
-// Exit code of a run refused before any external file was touched.
-constexpr int RefusedExit = 1;
-// A display file whose name does not fit is never written under a cut name.
-constexpr int PathNotFound = 3;
-
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
     texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
-
-// The program's own refusal goes to standard error, after the terminal is back.
-[[noreturn]] void StopWithLine(std::string_view text, int exitCode) {
-  DiscardPendingTemporary();
-  RunBeforeStop();
-  Diagnose(text);
-  std::_Exit(exitCode);
-}
 
 void WriteNumberEndingAt(Console& console, std::uint64_t number, int lastColumn) {
   std::string digits = std::to_string(number);
@@ -87,7 +74,7 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
   WriteNumberEndingAt(console, total, TotalLastColumn);
   if (total == 0) return;
   if (IsTemplateDirectory(state.externalPath))
-    StopWithLine(texts::TemplateDirectoryRefusal, RefusedExit);
+    StopWithLine(texts::TemplateDirectoryRefusal, ExitCode::Refused);
 
   for (std::uint64_t index = 1; index <= total; ++index) {
     WriteNumberEndingAt(console, index, IndexLastColumn);
@@ -102,8 +89,10 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
       StopNamingFile(error, FileOp::Open, templateName, DosErrorReason(error));
     const std::string displayName =
         state.externalPath + std::string(texts::ExternalFilePrefix) + number;
+    // A display file whose name does not fit is never written under a cut name.
     if (displayName.size() > DosNameLimit)
-      StopNamingFile(PathNotFound, FileOp::Create, displayName, texts::NameTooLong);
+      StopNamingFile(Number(RunError::PathNotFound), FileOp::Create, displayName,
+                     texts::NameTooLong);
     WriteExternalFile(state, templateName, displayName);
     ++state.externalWritten;
   }

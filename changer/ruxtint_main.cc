@@ -23,16 +23,11 @@
 #include "common/command_line.h"
 #include "common/diagnostic.h"
 #include "common/interrupt.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
 
 namespace {
-
-constexpr int SlipExit = 1;  // a wrong command line, or a script's answer refused
-constexpr int NoTerminalExit = 1;
-constexpr int NoTemplateExit = 2;
-constexpr int BreakExit = 255;
 
 constexpr rux::OptionSpec Options[] = {
     {rux::texts::TextDirOption, true},
@@ -44,13 +39,6 @@ constexpr rux::OptionHelp OptionList[] = {
     {rux::texts::ExternalDirHelpForm, rux::texts::ExternalDirHelp},
     {rux::texts::ColoursHelpForm, rux::texts::ColoursHelp},
 };
-
-[[noreturn]] void StopWithLine(std::string_view text, int exitCode) {
-  rux::DiscardPendingTemporary();
-  rux::RunBeforeStop();
-  rux::Diagnose(text);
-  std::_Exit(exitCode);
-}
 
 // The answers of a run without the screen, in code page 437.
 struct ScriptAnswers {
@@ -66,18 +54,19 @@ std::optional<ScriptAnswers> ReadScriptAnswers(const rux::CommandLine& line) {
   for (const rux::OptionSpec& option : Options) given += line.Has(option.name);
   if (given == 0) return std::nullopt;
   if (given != static_cast<int>(std::size(Options)))
-    StopWithLine(rux::texts::ScriptNeedsAll, SlipExit);
+    rux::StopWithLine(rux::texts::ScriptNeedsAll, rux::ExitCode::Slip);
 
   ScriptAnswers answers;
   std::string why;
   auto answer = [&](std::string_view name, std::string& bytes) {
     if (!rux::AnswerBytes(*line.Value(name), bytes, why))
-      StopWithLine("--" + std::string(name) + ": " + why, SlipExit);
+      rux::StopWithLine("--" + std::string(name) + ": " + why, rux::ExitCode::Slip);
   };
   answer(rux::texts::TextDirOption, answers.textDirectory);
   answer(rux::texts::ExternalDirOption, answers.externalDirectory);
   if (!rux::ParseColours(*line.Value(rux::texts::ColoursOption), answers.colours, why))
-    StopWithLine("--" + std::string(rux::texts::ColoursOption) + ": " + why, SlipExit);
+    rux::StopWithLine("--" + std::string(rux::texts::ColoursOption) + ": " + why,
+                      rux::ExitCode::Slip);
   return answers;
 }
 
@@ -91,8 +80,8 @@ void CheckTemplate() {
       // A missing name still maps: to where the file would be.
       const std::string hostPath = rux::AbsoluteHostPath(rux::texts::TemplateName)
                                        .value_or(std::string(rux::texts::TemplateName));
-      rux::DiagnoseName(rux::texts::TemplateName, hostPath, rux::texts::NoTemplateReason);
-      std::_Exit(NoTemplateExit);
+      rux::StopOnFile(rux::ExitCode::NotFound,
+                      {rux::texts::TemplateName, hostPath, rux::texts::NoTemplateReason});
     }
     case rux::ProbeOutcome::Failed:
       rux::StopNamingFile(error, rux::FileOp::Open, rux::texts::TemplateName,
@@ -103,7 +92,8 @@ void CheckTemplate() {
 void EndRun(rux::ChangerEnd end, const rux::ChangerState& state) {
   rux::RunBeforeStop();
   // The template was there at start and has gone since.
-  if (end == rux::ChangerEnd::NoTemplate) StopWithLine(rux::texts::NoTemplateLine, NoTemplateExit);
+  if (end == rux::ChangerEnd::NoTemplate)
+    rux::StopWithLine(rux::texts::NoTemplateLine, rux::ExitCode::NotFound);
   rux::WriteStandardOutput(rux::SummaryLine(state.externalWritten, state.externalPath,
                                             rux::ExternalHostDirectory(state.externalPath)));
 }
@@ -113,7 +103,8 @@ void RunWithoutScreen(const ScriptAnswers& answers) {
   rux::HeadlessDevice device(
       rux::ScriptKeys(answers.textDirectory, answers.externalDirectory, answers.colours),
       [](std::string_view reason) {
-        StopWithLine(reason.empty() ? rux::texts::ScriptStuck : rux::Cp437ToUtf8(reason), SlipExit);
+        rux::StopWithLine(reason.empty() ? rux::texts::ScriptStuck : rux::Cp437ToUtf8(reason),
+                          rux::ExitCode::Slip);
       },
       [](std::string_view progress) {
         std::string_view rest = progress;
@@ -127,7 +118,7 @@ void RunWithoutScreen(const ScriptAnswers& answers) {
   constexpr int Rows = 25;
   constexpr std::uint8_t LightGreyOnBlack = 0x07;
   rux::Console console(device, Columns, Rows, LightGreyOnBlack,
-                       [] { rux::StopWithMessage(rux::texts::BreakLine, BreakExit); });
+                       [] { rux::StopWithMessage(rux::texts::BreakLine, rux::ExitCode::Break); });
   rux::ChangerState state;
   state.interpreterOutput = rux::ChildOutput::StandardError;
   EndRun(rux::RunChanger(console, state), state);
@@ -136,14 +127,14 @@ void RunWithoutScreen(const ScriptAnswers& answers) {
 void RunOnTheScreen() {
   std::string error;
   std::unique_ptr<rux::TerminalDevice> device = rux::TerminalDevice::Open(error);
-  if (!device) StopWithLine(error, NoTerminalExit);
+  if (!device) rux::StopWithLine(error, rux::ExitCode::NoTerminal);
 
   // Every stop message, the run-time error report among them, must reach
   // the shell after the terminal is back as it was.
   rux::SetBeforeStop(rux::RestoreTerminal);
 
   rux::Console console(*device, device->Columns(), device->Rows(), device->StartAttribute(),
-                       [] { rux::StopWithMessage(rux::texts::BreakLine, BreakExit); });
+                       [] { rux::StopWithMessage(rux::texts::BreakLine, rux::ExitCode::Break); });
   rux::ChangerState state;
   EndRun(rux::RunChanger(console, state), state);
 }

@@ -11,7 +11,7 @@
 #include "common/line_rules.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "common/text_file.h"
 
 namespace rux {

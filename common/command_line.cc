@@ -1,10 +1,9 @@
 #include "common/command_line.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/diagnostic.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 
 namespace rux {
 
@@ -14,7 +13,6 @@ constexpr std::string_view OptionMark = "--";
 constexpr std::string_view EndOfOptions = "--";
 constexpr char ValueMark = '=';
 constexpr unsigned char LastTrimmedCode = 32;
-constexpr int ExitSlip = 1;
 
 const OptionSpec HostOptions[] = {{"help", false}, {"version", false}};
 
@@ -114,14 +112,13 @@ CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> o
     case CommandLineReading::Outcome::Run:
       return std::move(reading.line);
     case CommandLineReading::Outcome::Help:
-      std::exit(WriteStandardOutput(HelpText(help)) ? EXIT_SUCCESS : EXIT_FAILURE);
+      EndWithText(HelpText(help));
     case CommandLineReading::Outcome::Version:
-      std::exit(WriteStandardOutput(VersionText(help)) ? EXIT_SUCCESS : EXIT_FAILURE);
+      EndWithText(VersionText(help));
     case CommandLineReading::Outcome::Slip:
       break;
   }
-  Diagnose(reading.slip);
-  std::exit(ExitSlip);
+  StopWithLine(reading.slip, ExitCode::Slip);
 }
 
 }  // namespace rux

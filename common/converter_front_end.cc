@@ -7,7 +7,7 @@
 #include "common/diagnostic.h"
 #include "common/name_errors.h"
 #include "common/record_format.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "common/text_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
@@ -125,7 +125,7 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
   WriteOutLine("");
   if (arguments.empty()) {
     WriteOutLine(usageLine);
-    EndConverter(EXIT_SUCCESS);
+    EndConverter();
   }
   const std::string& argument = arguments.front();
   ExpectDosName(argument);
@@ -141,9 +141,8 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
   if (!found) {
     WriteOutLine(NotFoundLine(argument));
     FlushOut();
-    DiagnoseName(argument, MapDosName(argument).hostPath,
-                 NotFoundReason(argument, pathList, failure));
-    EndConverter(ExitNotFound);
+    StopOnFile(ExitCode::NotFound, {argument, MapDosName(argument).hostPath,
+                                    NotFoundReason(argument, pathList, failure)});
   }
   return *found;
 }
@@ -170,16 +169,15 @@ MappedName RefuseSourceAsDestination(const FoundSource& source, std::string_view
   }
   WriteOutLine(SameFileLine(source.argument));
   FlushOut();
-  DiagnoseName(source.argument, source.hostPath,
-               "is the destination " + std::string(destination) + " itself; nothing converted");
-  EndConverter(ExitRefused);
+  StopOnFile(ExitCode::Refused,
+             {source.argument, source.hostPath,
+              "is the destination " + std::string(destination) + " itself; nothing converted"});
 }
 
 void RefuseWrongKind(const FoundSource& source, std::string_view kind) {
   WriteOutLine(WrongKindLine(source.argument, kind));
   FlushOut();
-  DiagnoseName(source.argument, source.hostPath, kind);
-  EndConverter(ExitRefused);
+  StopOnFile(ExitCode::Refused, {source.argument, source.hostPath, kind});
 }
 
 }  // namespace rux

@@ -19,10 +19,6 @@ inline constexpr std::string_view CreditsLine =
 inline constexpr std::string_view PassOneMessage = "Pass 1 ... ";
 inline constexpr std::string_view PassTwoLine = "Pass 2 ...";
 
-// Exit codes of the converters besides 0 and the run-time error numbers.
-inline constexpr int ExitRefused = 1;   // the source is the destination or of the wrong kind
-inline constexpr int ExitNotFound = 2;  // nothing was converted
-
 // The source that the front end hands to its converter.
 struct FoundSource {
   std::string argument;  // the first argument as the command line read it

@@ -5,9 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "platform/host_file.h"
 
 namespace rux {
@@ -71,9 +70,9 @@ void WriteOutLine(std::string_view text) {
   WriteOut(LineEnd);
 }
 
-void EndConverter(int exitCode) {
+void EndConverter() {
   FlushOut();
-  std::exit(exitCode);
+  EndProgram(ExitCode::Success);
 }
 
 }  // namespace rux

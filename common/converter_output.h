@@ -21,7 +21,7 @@ void WriteOutLine(std::string_view text);
 // Writes out whatever is buffered.
 void FlushOut();
 
-// Flushes the output and ends the program with `exitCode`.
-[[noreturn]] void EndConverter(int exitCode);
+// Flushes the output and ends the run that did its work.
+[[noreturn]] void EndConverter();
 
 }  // namespace rux

@@ -45,10 +45,4 @@ std::string ShownPath(std::string_view hostPath) {
   return prefix + shown;
 }
 
-void DiagnoseName(std::string_view dosName, std::string_view hostPath, std::string_view reason) {
-  // A relative path is shown from the root: the line may be read far from
-  // the directory the program ran in.
-  Diagnose(std::string(dosName) + " (" + ShownPath(hostPath) + "): " + std::string(reason));
-}
-
 }  // namespace rux

@@ -19,9 +19,4 @@ std::string ShownPath(std::string_view hostPath);
 // "<program>: <text>" and LF.
 void Diagnose(std::string_view text);
 
-// "<program>: <dosName> (<hostPath>): <reason>" and LF: a name as the user
-// gave it, the host path it mapped to (from the root, when the current
-// directory is known), and what went wrong.
-void DiagnoseName(std::string_view dosName, std::string_view hostPath, std::string_view reason);
-
 }  // namespace rux

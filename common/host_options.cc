@@ -1,10 +1,9 @@
 #include "common/host_options.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "common/run_error.h"
+#include "common/stop.h"
 
 namespace rux {
 
@@ -52,7 +51,7 @@ void AnswerHostOptions(int argc, char** argv, const ProgramHelp& help) {
   } else {
     return;
   }
-  std::exit(WriteStandardOutput(text) ? EXIT_SUCCESS : EXIT_FAILURE);
+  EndWithText(text);
 }
 
 }  // namespace rux

@@ -4,13 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/exit_codes.h"
 #include "platform/host_file.h"
 
 namespace rux {
 
 namespace {
-
-constexpr int CtrlCExitCode = 255;
 
 // What each stop signal did before: a sanitizer's fault handler is put
 // back for a real fault.
@@ -23,7 +22,8 @@ bool IsFault(int signalNumber) {
 
 void OnCtrlC(int, siginfo_t*, void*) {
   DiscardPendingTemporary();
-  _exit(CtrlCExitCode);
+  // A signal-time end: nothing but the temporary's removal is safe here.
+  _exit(static_cast<int>(ExitCode::Break));
 }
 
 void OnStop(int signalNumber, siginfo_t* info, void*) {

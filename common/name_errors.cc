@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/diagnostic.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "platform/exit_codes.h"
 
 namespace rux {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "common/name_errors.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "platform/exit_codes.h"
 
 namespace rux {

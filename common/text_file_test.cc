@@ -14,7 +14,7 @@
 
 #include "common/line_rules.h"
 #include "common/record_format.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -231,33 +231,6 @@ TEST_F(TextFileTest, OldFileStaysUntilClose) {
   }
   EXPECT_EQ(dir_.Read("PCBTEXT"), "old");
   EXPECT_EQ(dir_.Entries(), std::set<std::string>{"PCBTEXT"});
-}
-
-TEST(RunErrorReportTest, Format) {
-  struct {
-    int number;
-    FileOp op;
-    std::uint64_t block;
-    const char* expected;
-  } cases[] = {
-      {5, FileOp::Create, 0, "Runtime error 005 at 0002:0000.\r\n"},
-      {2, FileOp::Open, 0, "Runtime error 002 at 0001:0000.\r\n"},
-      {101, FileOp::Write, 0x1ABC, "Runtime error 101 at 0004:1ABC.\r\n"},
-      {161, FileOp::Read, 10, "Runtime error 161 at 0003:000A.\r\n"},
-      {160, FileOp::Close, 0x12345, "Runtime error 160 at 0005:FFFF.\r\n"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(RunErrorReport(c.number, c.op, c.block), c.expected);
-}
-
-void ReportToStderr() { std::fputs("hook ran\n", stderr); }
-
-TEST(RunErrorStopTest, ExitsWithTheNumberAfterTheHook) {
-  EXPECT_EXIT(
-      {
-        SetBeforeStop(ReportToStderr);
-        StopWithRunError(101, FileOp::Write, 3);
-      },
-      ExitedWithCode(101), "hook ran");
 }
 
 TEST_F(TextFileTest, FailuresStopWithTheirErrorNumber) {

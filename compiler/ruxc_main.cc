@@ -1,7 +1,5 @@
 // RUXC: compiles an edited prompt listing back into the board's record file.
 
-#include <cstdlib>
-
 #include "common/command_line.h"
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
@@ -22,5 +20,5 @@ int main(int argc, char** argv) {
   rux::FoundSource source =
       rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, line.arguments);
   rux::CompileListing(source, line.Has("utf8"));
-  rux::EndConverter(EXIT_SUCCESS);
+  rux::EndConverter();
 }

@@ -1,7 +1,5 @@
 // RUXD: turns the board's prompt record file into a listing to edit.
 
-#include <cstdlib>
-
 #include "common/command_line.h"
 #include "common/converter_front_end.h"
 #include "common/converter_output.h"
@@ -23,5 +21,5 @@ int main(int argc, char** argv) {
       rux::ConverterFrontEnd(rux::ruxd::TitleLine, rux::ruxd::UsageLine, line.arguments);
   rux::DecompileRecords(source,
                         line.Has("utf8") ? rux::ListingEncoding::Utf8 : rux::ListingEncoding::Raw);
-  rux::EndConverter(EXIT_SUCCESS);
+  rux::EndConverter();
 }

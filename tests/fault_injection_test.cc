@@ -32,7 +32,7 @@
 #include "changer/external_files.h"
 #include "changer/template_compile.h"
 #include "common/line_rules.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "common/text_file.h"
 #include "tests/program_runner.h"
 #include "tests/pty_terminal.h"
@@ -208,7 +208,7 @@ ChangerState PickedState() {
 }
 
 // ruxtint's own Ctrl-Break ending.
-void StopOnBreak() { StopWithMessage(texts::BreakLine, BreakExit); }
+void StopOnBreak() { StopWithMessage(texts::BreakLine, ExitCode::Break); }
 
 void CompileWith(ConsoleDevice& device) {
   Console console(device, 80, 25, 0x07, StopOnBreak);

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 
-#include "common/diagnostic.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "platform/host_file.h"
 
 namespace rux {
@@ -55,11 +53,12 @@ void PreviewOutput::Flush() {
   while (done < buffer_.size()) {
     const ssize_t n = write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EPIPE) std::_Exit(EXIT_SUCCESS);
+    // A reader that has seen enough is no failure.
+    if (n < 0 && errno == EPIPE) StopQuietly(ExitCode::Success);
     if (n <= 0) {
       const int error = n < 0 ? errno : ENOSPC;
-      Diagnose(std::string("standard output: ") + std::strerror(error));
-      std::_Exit(DosError(error, FileOp::Write, ""));
+      StopWithoutReport(DosError(error, FileOp::Write, ""),
+                        {"standard output", "", std::strerror(error)});
     }
     done += static_cast<std::size_t>(n);
   }

@@ -1,12 +1,10 @@
 #include "viewer/prompt_texts.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "common/diagnostic.h"
 #include "common/name_errors.h"
 #include "common/record_format.h"
-#include "common/run_error.h"
+#include "common/stop.h"
 #include "common/text_file.h"
 #include "platform/host_file.h"
 
@@ -14,8 +12,6 @@ namespace rux {
 
 namespace {
 
-constexpr int FileNotFound = 2;
-constexpr int PathNotFound = 3;
 constexpr std::string_view NotFoundReason = "not found";
 
 }  // namespace
@@ -51,10 +47,8 @@ void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
   const std::string hostPath = HostPathOf(dosName, FileOp::Open);
   int fd = -1;
   if (const int error = OpenHostSource(hostPath, fd)) {
-    if (error == FileNotFound || error == PathNotFound) {
-      DiagnoseName(dosName, hostPath, NotFoundReason);
-      std::exit(ExitNotFound);
-    }
+    if (error == Number(RunError::FileNotFound) || error == Number(RunError::PathNotFound))
+      StopOnFile(ExitCode::NotFound, {dosName, hostPath, NotFoundReason});
     StopWithRunError(error, FileOp::Open, 0,
                      {dosName, hostPath, WithDriveNote(LastFailureReason(), dosName)});
   }

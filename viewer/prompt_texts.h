@@ -15,15 +15,12 @@ namespace rux {
 // What the file holds; Guess lets its first bytes decide.
 enum class SourceKind { Guess, Records, Listing };
 
-// Exit code when the file to show is not there.
-inline constexpr int ExitNotFound = 2;
-
 // The record texts of a record file or a listing, one after the other, read
 // through the file layer's one buffer: memory does not grow with the file.
 class PromptTexts {
  public:
   // Opens the file a DOS name resolves to. A missing file ends the program
-  // with a standard-error line and ExitNotFound; any other failure with the
+  // with a standard-error line and ExitCode::NotFound; any other failure with the
   // run-time error report.
   void Open(std::string_view dosName, SourceKind kind);
   bool IsListing() const { return listing_.has_value(); }

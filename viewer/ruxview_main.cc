@@ -12,6 +12,7 @@
 
 #include "common/command_line.h"
 #include "common/diagnostic.h"
+#include "common/stop.h"
 #include "viewer/colour_codes.h"
 #include "viewer/preview_output.h"
 #include "viewer/prompt_texts.h"
@@ -21,8 +22,6 @@
 
 namespace rux {
 namespace {
-
-constexpr int ExitSlip = 1;
 
 bool UnicodeLocale() {
   const char* codeset = nl_langinfo(CODESET);
@@ -69,10 +68,7 @@ int Run(int argc, char** argv) {
   const ProgramHelp help{"ruxview", ruxview::UsageLine, ruxview::HelpSummary, ViewOptionHelp()};
   const CommandLine line = ReadCommandLine(argc, argv, ViewOptionSpecs(), help);
   const ViewOptionsReading reading = ReadViewOptions(line);
-  if (!reading.slip.empty()) {
-    Diagnose(reading.slip);
-    return ExitSlip;
-  }
+  if (!reading.slip.empty()) StopWithLine(reading.slip, ExitCode::Slip);
   const ViewOptions& options = reading.options;
   std::unique_ptr<RowWriter> writer = WriterFor(options);
   PrepareOutputSignals(ResetCodeFor(options, *writer));

@@ -1,0 +1,114 @@
+#include "common/stop.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "common/diagnostic.h"
+
+namespace rux {
+
+namespace {
+
+// The report's offset field holds four hexadecimal digits.
+constexpr std::uint64_t MaxReportedBlock = 0xFFFF;
+
+void (*beforeStop)() = nullptr;
+bool beforeStopRan = false;
+
+void CleanUp() {
+  DiscardPendingTemporary();
+  // The converter's output is flushed and the terminal restored first, so
+  // that the lines reach the shell after what came before.
+  RunBeforeStop();
+}
+
+std::string FileLine(const FailedFile& file) {
+  if (file.hostPath.empty()) return std::string(file.name) + ": " + std::string(file.reason);
+  // A relative path is shown from the root: the line may be read far from
+  // the directory the program ran in.
+  return std::string(file.name) + " (" + ShownPath(file.hostPath) +
+         "): " + std::string(file.reason);
+}
+
+// Every stop ends here; an empty report writes nothing on standard output.
+[[noreturn]] void Leave(int exitCode, std::string_view report,
+                        std::optional<std::string_view> errorLine) {
+  CleanUp();
+  // Nowhere is left to report to when standard output itself fails.
+  if (!report.empty()) WriteStandardOutput(report);
+  if (errorLine) Diagnose(*errorLine);
+  std::_Exit(exitCode);
+}
+
+}  // namespace
+
+bool WriteStandardOutput(std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string RunErrorReport(int errorNumber, FileOp op, std::uint64_t block) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", errorNumber,
+                static_cast<unsigned>(op),
+                static_cast<unsigned>(std::min(block, MaxReportedBlock)));
+  return line;
+}
+
+void SetBeforeStop(void (*hook)()) {
+  beforeStop = hook;
+  beforeStopRan = false;
+}
+
+void RunBeforeStop() {
+  if (beforeStopRan || beforeStop == nullptr) return;
+  beforeStopRan = true;
+  beforeStop();
+}
+
+void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block) {
+  Leave(errorNumber, RunErrorReport(errorNumber, op, block), std::nullopt);
+}
+
+void StopWithRunError(int errorNumber, FileOp op, std::uint64_t block, const FailedFile& file) {
+  Leave(errorNumber, RunErrorReport(errorNumber, op, block), FileLine(file));
+}
+
+void StopWithoutReport(int errorNumber, const FailedFile& file) {
+  Leave(errorNumber, {}, FileLine(file));
+}
+
+void StopOnFile(ExitCode code, const FailedFile& file) {
+  Leave(static_cast<int>(code), {}, FileLine(file));
+}
+
+void StopWithMessage(std::string_view line, ExitCode code) {
+  Leave(static_cast<int>(code), std::string(line) + "\r\n", std::nullopt);
+}
+
+void StopWithLine(std::string_view text, ExitCode code) { Leave(static_cast<int>(code), {}, text); }
+
+void StopQuietly(ExitCode code) { Leave(static_cast<int>(code), {}, std::nullopt); }
+
+void EndProgram(ExitCode code) {
+  CleanUp();
+  // A finished run ends the ordinary way, static objects and all.
+  std::exit(static_cast<int>(code));
+}
+
+void EndWithText(std::string_view text) {
+  EndProgram(WriteStandardOutput(text) ? ExitCode::Success : ExitCode::Unwritten);
+}
+
+}  // namespace rux
