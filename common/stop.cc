@@ -1,5 +1,6 @@
 #include "common/stop.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "common/diagnostic.h"
+#include "platform/signal_record.h"
 
 namespace rux {
 
@@ -100,6 +102,14 @@ void StopWithMessage(std::string_view line, ExitCode code) {
 void StopWithLine(std::string_view text, ExitCode code) { Leave(static_cast<int>(code), {}, text); }
 
 void StopQuietly(ExitCode code) { Leave(static_cast<int>(code), {}, std::nullopt); }
+
+void StopBySignal(int signal) {
+  CleanUp();
+  RestoreDefaultAction(signal);
+  raise(signal);
+  // Only when the signal's action could not end the process.
+  std::_Exit(static_cast<int>(ExitCode::SignalBase) + signal);
+}
 
 void EndProgram(ExitCode code) {
   CleanUp();

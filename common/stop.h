@@ -49,6 +49,10 @@ struct FailedFile {
 // Nothing written anywhere (a reader of the output that has seen enough).
 [[noreturn]] void StopQuietly(ExitCode code);
 
+// A stop signal taken by the program's own loop (not in a handler): the
+// same cleanup and hook, then the signal ends the process as it would have.
+[[noreturn]] void StopBySignal(int signal);
+
 // The end of a run that did its work (or answered --help): the same
 // cleanup and hook, then exit.
 [[noreturn]] void EndProgram(ExitCode code);

@@ -1,6 +1,7 @@
 #include "common/stop.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <set>
@@ -12,6 +13,7 @@ namespace rux {
 namespace {
 
 using testing::ExitedWithCode;
+using testing::KilledBySignal;
 
 TEST(RunErrorReportTest, Format) {
   struct {
@@ -78,6 +80,23 @@ TEST(StopTest, EachStopCleansUpRunsTheHookThenWritesItsLine) {
         },
         ExitedWithCode(c.exitCode), c.errorLines);
     EXPECT_EQ(dir.Entries(), std::set<std::string>{}) << "a temporary is left";
+  }
+}
+
+// The signal ends the process even when it was blocked at the time.
+TEST(StopTest, StopBySignalEndsByThatSignalAfterTheHook) {
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "blocked" : "not blocked");
+    EXPECT_EXIT(
+        {
+          SetBeforeStop(ReportToStderr);
+          sigset_t set;
+          sigemptyset(&set);
+          sigaddset(&set, SIGTERM);
+          if (blocked) sigprocmask(SIG_BLOCK, &set, nullptr);
+          StopBySignal(SIGTERM);
+        },
+        KilledBySignal(SIGTERM), "^hook ran\n$");
   }
 }
 

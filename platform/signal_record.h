@@ -24,6 +24,10 @@ bool TakeResizeRequest();
 int SignalWakeDescriptor();
 void DrainSignalWake();
 
+// Puts the default action back for `signal` and unblocks it, so that
+// raising it acts as it would have without the program.
+void RestoreDefaultAction(int signal);
+
 // Puts a recording handler back for `signal` (after a child's time with the
 // signal ignored).
 void RecordSignal(int signal);

@@ -16,7 +16,7 @@
 #include <clocale>
 
 #include "changer/console/terminal_device.h"
-#include "platform/host_file.h"
+#include "common/stop.h"
 #include "platform/signal_record.h"
 
 // Last: its capability macros (columns, lines, ...) would clash with our
@@ -137,32 +137,13 @@ void ResizeToTerminal() {
   resizeterm(size.ws_row, size.ws_col);
 }
 
-void SetDefaultAction(int signal) {
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-[[noreturn]] void EndBySignal(int signal) {
-  DiscardPendingTemporary();
-  RestoreTerminal();
-  SetDefaultAction(signal);
-  raise(signal);
-  _exit(128 + signal);  // only when the signal's action could not end the process
-}
-
 // Ctrl-Z from outside: the shell gets its terminal while the program stops.
 void StopUntilResumed() {
   PutStartStyleBack();
   SendPlainPen();
   def_prog_mode();
   endwin();
-  SetDefaultAction(SIGTSTP);
+  RestoreDefaultAction(SIGTSTP);
   raise(SIGTSTP);
   RecordSignal(SIGTSTP);
   reset_prog_mode();
@@ -242,8 +223,10 @@ SignalOutcome TakeSignals() {
   const int stop = PendingStopSignal();
   if (stop == SIGINT)
     outcome.interrupt = true;
-  else if (stop != 0)
-    EndBySignal(stop);
+  else if (stop != 0) {
+    RestoreTerminal();  // whether or not the stop hook has been set yet
+    StopBySignal(stop);
+  }
   if (TakeSuspendRequest()) {
     StopUntilResumed();
     outcome.repaint = true;
