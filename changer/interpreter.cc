@@ -1,5 +1,6 @@
 #include "changer/interpreter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -14,11 +15,6 @@ namespace {
 
 // Where the answer stands among the split arguments: "/C", "md", answer.
 constexpr std::size_t AnswerPiece = 2;
-
-std::string Capped(std::string text, std::size_t capacity) {
-  if (text.size() > capacity) text.resize(capacity);
-  return text;
-}
 
 // "/C md answer" as the interpreter would see it: split at its first two
 // blanks only, so that the answer stays one argument whatever it holds.
@@ -38,7 +34,7 @@ std::vector<std::string> SplitArguments(std::string_view arguments) {
 
 std::string InterpreterProgram() {
   if (const char* interpreter = std::getenv(texts::InterpreterVariable))
-    return Capped(Capped(interpreter, TextCapacity), DosNameLimit);
+    return std::string(interpreter).substr(0, std::min(TextCapacity, DosNameLimit));
   return std::string(texts::HostMakeDir);
 }
 
