@@ -20,6 +20,20 @@ prompts a colour scheme in a full-screen run. ruxview shows the prompts in
 their colours on a terminal, as an HTML page or as an ANSI file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+# The package's architecture is the target's: the machine's own in a native
+# build, the cross compiler's multiarch triplet's in a cross build (where
+# CPack's default, the build machine's, would be wrong).
+if(CMAKE_CROSSCOMPILING)
+  find_program(RUX_DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
+  set(rux_architecture_query ${RUX_DPKG_ARCHITECTURE} --host-type ${CMAKE_LIBRARY_ARCHITECTURE}
+    --query DEB_HOST_ARCH)
+else()
+  set(rux_architecture_query dpkg --print-architecture)
+endif()
+execute_process(COMMAND ${rux_architecture_query} OUTPUT_VARIABLE RUX_PACKAGE_ARCHITECTURE
+  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${RUX_PACKAGE_ARCHITECTURE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
