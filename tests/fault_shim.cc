@@ -80,9 +80,17 @@ int Injected(Call call, const char* path = nullptr) {
   return 0;
 }
 
+// The definition that `self`, one of ours, hides: looked up by our own
+// symbol's name, which is not always the call's. With 64-bit offsets and times
+// on a 32-bit target the headers bind several of these calls, and so our
+// definitions, to other symbols (readdir64, __stat64_time64); the plain name
+// is the old call with the narrow structures.
 template <typename F>
-F Next(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+F Next(F self) {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(self), &info) == 0 || info.dli_sname == nullptr)
+    return nullptr;
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, info.dli_sname));
 }
 
 }  // namespace
@@ -90,55 +98,55 @@ F Next(const char* name) {
 extern "C" {
 
 int stat(const char* path, struct stat* st) {
-  static auto next = Next<int (*)(const char*, struct stat*)>("stat");
+  static auto next = Next(&stat);
   if (int err = Injected(Stat, path)) return errno = err, -1;
   return next(path, st);
 }
 
 int lstat(const char* path, struct stat* st) {
-  static auto next = Next<int (*)(const char*, struct stat*)>("lstat");
+  static auto next = Next(&lstat);
   if (int err = Injected(Lstat, path)) return errno = err, -1;
   return next(path, st);
 }
 
 DIR* opendir(const char* path) {
-  static auto next = Next<DIR* (*)(const char*)>("opendir");
+  static auto next = Next(&opendir);
   if (int err = Injected(Opendir, path)) return errno = err, nullptr;
   return next(path);
 }
 
 struct dirent* readdir(DIR* dir) {
-  static auto next = Next<struct dirent* (*)(DIR*)>("readdir");
+  static auto next = Next(&readdir);
   if (int err = Injected(Readdir)) return errno = err, nullptr;
   return next(dir);
 }
 
 int mkostemp(char* pattern, int flags) {
-  static auto next = Next<int (*)(char*, int)>("mkostemp");
+  static auto next = Next(&mkostemp);
   if (int err = Injected(Mkostemp, pattern)) return errno = err, -1;
   return next(pattern, flags);
 }
 
 int fsync(int fd) {
-  static auto next = Next<int (*)(int)>("fsync");
+  static auto next = Next(&fsync);
   if (int err = Injected(Fsync)) return errno = err, -1;
   return next(fd);
 }
 
 int fchmod(int fd, mode_t mode) {
-  static auto next = Next<int (*)(int, mode_t)>("fchmod");
+  static auto next = Next(&fchmod);
   if (int err = Injected(Fchmod)) return errno = err, -1;
   return next(fd, mode);
 }
 
 int rename(const char* from, const char* to) {
-  static auto next = Next<int (*)(const char*, const char*)>("rename");
+  static auto next = Next(&rename);
   if (int err = Injected(Rename, to)) return errno = err, -1;
   return next(from, to);
 }
 
 ssize_t readlink(const char* path, char* buffer, size_t size) {
-  static auto next = Next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+  static auto next = Next(&readlink);
   if (int err = Injected(Readlink, path)) return errno = err, -1;
   return next(path, buffer, size);
 }
