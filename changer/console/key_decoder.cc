@@ -1,13 +1,9 @@
 #include "changer/console/key_decoder.h"
 
-#include <termkey.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <cwchar>
-#include <new>
 #include <string_view>
 
 #include "common/cp437.h"
@@ -25,102 +21,73 @@ constexpr std::uint8_t Enter = 13;
 constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t Delete = 127;
 constexpr std::uint8_t LastControl = 31;
-constexpr std::uint8_t FirstC1 = 0x80;
-constexpr std::uint8_t LastC1 = 0x9F;
-constexpr std::uint8_t FirstLead = 0xC0;  // the first byte that starts a UTF-8 character
-constexpr long FirstPrintable = 32;
-constexpr long LastAscii = 126;
-constexpr long MaxCodepoint = 0x10FFFF;
+constexpr char32_t FirstPrintable = 32;
+constexpr char32_t FirstC1 = 0x80;
+constexpr char32_t LastC1 = 0x9F;
+
+// UTF-8: the bytes that start a character of two to four bytes (0xC0 and
+// 0xC1 start only overlong forms), and the least character of each length.
+constexpr std::uint8_t LastContinuation = 0xBF;
+constexpr std::uint8_t FirstLead = 0xC2;
+constexpr std::uint8_t FirstLeadOfThree = 0xE0;
+constexpr std::uint8_t FirstLeadOfFour = 0xF0;
+constexpr std::uint8_t LastLead = 0xF4;
+constexpr std::array<char32_t, 5> LeastOfLength = {0, 0, 0x80, 0x800, 0x10000};
+// Typed bytes that make no character (an overlong form, a byte the
+// locale's set lacks) stand as one that code page 437 lacks.
+constexpr char32_t NoCharacter = 0xFFFD;
 
 constexpr int DefaultEscapeDelayMs = 100;
 constexpr int MaxEscapeDelayMs = 10000;
 
-// No terminfo entry speaks for the keys: libtermkey's own parser knows the
-// CSI and SS3 forms, and an entry without keys keeps TERM from changing what
-// a sequence means (vt100's lists keypad 8 as F10, xterm's reads
-// "ESC [ 1 ~" as Find).
-constexpr const char* NeutralTerm = "dumb";
-
-// Control sequences are gathered here whole before libtermkey sees them,
-// for the forms it cannot take. The Linux console's F1 to F5, "ESC [ [ A"
-// to "ESC [ [ E", which its parser ends at the second "[", are rewritten to
-// the SS3 and tilde forms. A sequence with an intermediate byte, which no
-// key sends ("ESC [ SP C"), crashes libtermkey 0.22, and so do parameters
-// other than digits and ";": a private marker ("ESC [ ? C", a terminal's
-// report, never a key) comes back from it as a key of random type, and it
-// skips ":" and the markers inside the parameters, running the digits on both
-// sides into one number. All of these are dropped here.
-constexpr char FirstLinuxKey = 'A';
-constexpr std::array<const char*, 5> LinuxKeyForms = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS",
-                                                      "\x1b[15~"};
-constexpr char FirstIntermediate = 0x20;
-constexpr char LastIntermediate = 0x2F;
+// A control sequence is CSI ("ESC [") or SS3 ("ESC O"), parameters, then a
+// final byte. A key's CSI has at most three parameters ("CSI 27 ; mod ;
+// code ~"), each at most a character's code (7 digits); anything else (more
+// or longer parameters, a private marker, ":", an intermediate byte) is a
+// terminal's report or line noise, never a key, and is dropped whole. An SS3
+// key has at most a two-digit modifier, as old xterm sends ("ESC O 5 D").
+constexpr char32_t FirstIntermediate = 0x20;
+constexpr char32_t LastParameter = 0x3F;
+constexpr char32_t FirstFinal = 0x40;
+constexpr char32_t LastFinal = 0x7E;
 constexpr char ParameterSeparator = ';';
-constexpr char LastParameter = 0x3F;
-constexpr char FirstFinal = 0x40;
-constexpr char LastFinal = 0x7E;
-// rxvt's modified keys, which libtermkey does not know, in the xterm forms
-// that it does: "ESC O a" to "ESC O d" are the Ctrl arrows, "ESC [ a" to
-// "ESC [ d" the Shift arrows, and "^", "$" and "@" end the Ctrl, Shift and
-// Ctrl-Shift forms of the tilde keys ("ESC [ 5 ^" is Ctrl-PgUp).
-constexpr char RxvtFirstArrow = 'a';
-constexpr char RxvtLastArrow = 'd';
-constexpr char RxvtCtrl = '^';
-constexpr char RxvtShift = '$';
-constexpr char RxvtCtrlShift = '@';
-constexpr char ShiftModifier = '2';
-constexpr char CtrlModifier = '5';
-constexpr char CtrlShiftModifier = '6';
-constexpr std::size_t MaxModifierDigits = 2;
-// The finals whose CSI form libtermkey reads as the same key as their SS3 form.
-constexpr std::string_view CsiKeyFinals = "ABCDEFHPQRS";
-// No key sends "CSI M": it starts the mouse reports that are never asked
-// for here, and libtermkey would take the next three bytes as one, typed
-// keys or a part of a character whose rest it then reads as a C1 control.
-constexpr char MouseFinal = 'M';
-// A modifier parameter is 1 plus Shift 1, Alt 2, Ctrl 4.
-constexpr int AltModifierBit = 2;
-// Longer than any key's sequence; the rest of a longer one is dropped.
-constexpr std::size_t MaxSequence = 32;
-// A parameter of a key is at most a character's code (7 digits). libtermkey
-// 0.22 adds up longer ones in an int that overflows, and a "CSI u" key with
-// such a code makes it read outside its tables.
 constexpr std::size_t MaxParameterDigits = 7;
-// A key has at most three parameters ("CSI 27 ; mod ; code ~"), two
-// separators; libtermkey 0.22 writes past its room for 16.
 constexpr std::ptrdiff_t MaxSeparators = 2;
-// xterm's "CSI 27 ; mod ; code ~", a key given by its character code.
+constexpr std::size_t MaxModifierDigits = 2;
+// xterm's "CSI 27 ; mod ; code ~", a key given by its character code, as
+// "CSI code ; mod u" gives one.
 constexpr long CodedKey = 27;
+constexpr char32_t CodedFinal = 'u';
+constexpr char32_t TildeFinal = '~';
+// rxvt ends its Ctrl, Shift and Ctrl-Shift forms of the tilde keys with "^",
+// "$" and "@" ("ESC [ 5 ^" is Ctrl-PgUp); "$" is an intermediate byte
+// anywhere else.
+constexpr char32_t RxvtCtrl = '^';
+constexpr char32_t RxvtShift = '$';
+constexpr char32_t RxvtCtrlShift = '@';
 
-// The PC's scan codes of an extended key, alone and with Ctrl or Alt.
+// A modifier parameter is 1 plus these bits.
+constexpr long ShiftBit = 1;
+constexpr long AltBit = 2;
+constexpr long CtrlBit = 4;
+
+// The PC's codes of an extended key: alone, with Ctrl and with Alt.
 struct PcCodes {
   std::uint8_t plain;
   std::uint8_t ctrl;
   std::uint8_t alt;
 };
 
-struct NamedKey {
-  TermKeySym sym;
-  PcCodes codes;
-};
-
-// Find and Select are what libtermkey calls "ESC [ 1 ~" and "ESC [ 4 ~",
-// which every terminal that sends them means as Home and End.
-constexpr std::array<NamedKey, 12> NamedKeys = {{
-    {TERMKEY_SYM_UP, {72, 141, 152}},
-    {TERMKEY_SYM_DOWN, {80, 145, 160}},
-    {TERMKEY_SYM_LEFT, {75, 115, 155}},
-    {TERMKEY_SYM_RIGHT, {77, 116, 157}},
-    {TERMKEY_SYM_HOME, {71, 119, 151}},
-    {TERMKEY_SYM_FIND, {71, 119, 151}},
-    {TERMKEY_SYM_END, {79, 117, 159}},
-    {TERMKEY_SYM_SELECT, {79, 117, 159}},
-    {TERMKEY_SYM_PAGEUP, {73, 132, 153}},
-    {TERMKEY_SYM_PAGEDOWN, {81, 118, 161}},
-    {TERMKEY_SYM_INSERT, {82, 146, 162}},
-    {TERMKEY_SYM_DELETE, {83, 147, 163}},
-}};
-
+constexpr PcCodes KeyUp = {72, 141, 152};
+constexpr PcCodes KeyDown = {80, 145, 160};
+constexpr PcCodes KeyLeft = {75, 115, 155};
+constexpr PcCodes KeyRight = {77, 116, 157};
+constexpr PcCodes KeyHome = {71, 119, 151};
+constexpr PcCodes KeyEnd = {79, 117, 159};
+constexpr PcCodes KeyPageUp = {73, 132, 153};
+constexpr PcCodes KeyPageDown = {81, 118, 161};
+constexpr PcCodes KeyInsert = {82, 146, 162};
+constexpr PcCodes KeyDelete = {83, 147, 163};
 constexpr std::array<PcCodes, 12> FunctionKeys = {{
     {59, 94, 104},
     {60, 95, 105},
@@ -135,45 +102,131 @@ constexpr std::array<PcCodes, 12> FunctionKeys = {{
     {133, 137, 139},
     {134, 138, 140},
 }};
+// A key that is Ctrl already (rxvt's Ctrl arrows): Alt still wins.
+constexpr PcCodes WithCtrl(const PcCodes& codes) { return {codes.ctrl, codes.ctrl, codes.alt}; }
 
-// Keypad keys in application mode type what is printed on them.
-struct KeypadKey {
-  TermKeySym sym;
-  std::uint8_t code;
+// The sequences a row of the key table is read in, as bits.
+constexpr std::uint8_t Csi = 1;      // "ESC [ params final"
+constexpr std::uint8_t Ss3 = 2;      // "ESC O final", "ESC O mod final"
+constexpr std::uint8_t BareCsi = 4;  // rxvt's, only without parameters
+constexpr std::uint8_t BareSs3 = 8;  // rxvt's, only without a modifier
+constexpr std::uint8_t Linux = 16;   // the Linux console's "ESC [ [ final"
+constexpr std::uint8_t Tilde = 32;   // "ESC [ number ; mod ~"
+constexpr std::uint8_t CsiSs3 = Csi | Ss3;
+
+// What a row gives: an extended key, its code picked by the modifiers; a
+// typed code, Alt as the Esc before it (the keypad in application mode
+// types what is printed on its keys); or no key.
+enum class Gives : std::uint8_t { Extended, Typed, Nothing };
+
+struct Row {
+  std::uint8_t forms;
+  int end;  // the final byte, or the number before "~"
+  Gives gives;
+  PcCodes codes;  // Typed: the code is `plain`
 };
-constexpr std::array<KeypadKey, 18> KeypadKeys = {{
-    {TERMKEY_SYM_KP0, '0'},
-    {TERMKEY_SYM_KP1, '1'},
-    {TERMKEY_SYM_KP2, '2'},
-    {TERMKEY_SYM_KP3, '3'},
-    {TERMKEY_SYM_KP4, '4'},
-    {TERMKEY_SYM_KP5, '5'},
-    {TERMKEY_SYM_KP6, '6'},
-    {TERMKEY_SYM_KP7, '7'},
-    {TERMKEY_SYM_KP8, '8'},
-    {TERMKEY_SYM_KP9, '9'},
-    {TERMKEY_SYM_KPENTER, Enter},
-    {TERMKEY_SYM_KPPLUS, '+'},
-    {TERMKEY_SYM_KPMINUS, '-'},
-    {TERMKEY_SYM_KPMULT, '*'},
-    {TERMKEY_SYM_KPDIV, '/'},
-    {TERMKEY_SYM_KPCOMMA, ','},
-    {TERMKEY_SYM_KPPERIOD, '.'},
-    {TERMKEY_SYM_KPEQUALS, '='},
+
+constexpr Row Typed(std::uint8_t forms, int end, std::uint8_t code) {
+  return {forms, end, Gives::Typed, {code, code, code}};
+}
+
+// Modifiers are Shift (ignored: the PC has no Shift codes for these keys),
+// Alt and Ctrl; the SS3 forms are xterm's in cursor-key application mode.
+constexpr auto KeyTable = std::to_array<Row>({
+    {CsiSs3, 'A', Gives::Extended, KeyUp},
+    {CsiSs3, 'B', Gives::Extended, KeyDown},
+    {CsiSs3, 'C', Gives::Extended, KeyRight},
+    {CsiSs3, 'D', Gives::Extended, KeyLeft},
+    {CsiSs3, 'H', Gives::Extended, KeyHome},
+    {CsiSs3, 'F', Gives::Extended, KeyEnd},
+    {CsiSs3, 'P', Gives::Extended, FunctionKeys[0]},
+    {CsiSs3, 'Q', Gives::Extended, FunctionKeys[1]},
+    {CsiSs3, 'R', Gives::Extended, FunctionKeys[2]},
+    {CsiSs3, 'S', Gives::Extended, FunctionKeys[3]},
+    {CsiSs3, 'E', Gives::Nothing, {}},  // keypad 5 (Begin)
+    Typed(CsiSs3, 'Z', Tab),            // Shift-Tab
+    Typed(Ss3, 'M', Enter),
+    Typed(Ss3, 'X', '='),
+    Typed(Ss3, 'j', '*'),
+    Typed(Ss3, 'k', '+'),
+    Typed(Ss3, 'l', ','),
+    Typed(Ss3, 'm', '-'),
+    Typed(Ss3, 'n', '.'),
+    Typed(Ss3, 'o', '/'),
+    Typed(Ss3, 'p', '0'),
+    Typed(Ss3, 'q', '1'),
+    Typed(Ss3, 'r', '2'),
+    Typed(Ss3, 's', '3'),
+    Typed(Ss3, 't', '4'),
+    Typed(Ss3, 'u', '5'),
+    Typed(Ss3, 'v', '6'),
+    Typed(Ss3, 'w', '7'),
+    Typed(Ss3, 'x', '8'),
+    Typed(Ss3, 'y', '9'),
+    // rxvt: "ESC O a" to "ESC O d" are the Ctrl arrows, "ESC [ a" to
+    // "ESC [ d" the Shift arrows.
+    {BareSs3, 'a', Gives::Extended, WithCtrl(KeyUp)},
+    {BareSs3, 'b', Gives::Extended, WithCtrl(KeyDown)},
+    {BareSs3, 'c', Gives::Extended, WithCtrl(KeyRight)},
+    {BareSs3, 'd', Gives::Extended, WithCtrl(KeyLeft)},
+    {BareCsi, 'a', Gives::Extended, KeyUp},
+    {BareCsi, 'b', Gives::Extended, KeyDown},
+    {BareCsi, 'c', Gives::Extended, KeyRight},
+    {BareCsi, 'd', Gives::Extended, KeyLeft},
+    {Linux, 'A', Gives::Extended, FunctionKeys[0]},
+    {Linux, 'B', Gives::Extended, FunctionKeys[1]},
+    {Linux, 'C', Gives::Extended, FunctionKeys[2]},
+    {Linux, 'D', Gives::Extended, FunctionKeys[3]},
+    {Linux, 'E', Gives::Extended, FunctionKeys[4]},
+    // vt220's Find and Select (1 and 4) are Home and End on every terminal
+    // that sends them; 7 and 8 are rxvt's Home and End.
+    {Tilde, 1, Gives::Extended, KeyHome},
+    {Tilde, 2, Gives::Extended, KeyInsert},
+    {Tilde, 3, Gives::Extended, KeyDelete},
+    {Tilde, 4, Gives::Extended, KeyEnd},
+    {Tilde, 5, Gives::Extended, KeyPageUp},
+    {Tilde, 6, Gives::Extended, KeyPageDown},
+    {Tilde, 7, Gives::Extended, KeyHome},
+    {Tilde, 8, Gives::Extended, KeyEnd},
+    {Tilde, 11, Gives::Extended, FunctionKeys[0]},
+    {Tilde, 12, Gives::Extended, FunctionKeys[1]},
+    {Tilde, 13, Gives::Extended, FunctionKeys[2]},
+    {Tilde, 14, Gives::Extended, FunctionKeys[3]},
+    {Tilde, 15, Gives::Extended, FunctionKeys[4]},
+    {Tilde, 17, Gives::Extended, FunctionKeys[5]},
+    {Tilde, 18, Gives::Extended, FunctionKeys[6]},
+    {Tilde, 19, Gives::Extended, FunctionKeys[7]},
+    {Tilde, 20, Gives::Extended, FunctionKeys[8]},
+    {Tilde, 21, Gives::Extended, FunctionKeys[9]},
+    {Tilde, 23, Gives::Extended, FunctionKeys[10]},
+    {Tilde, 24, Gives::Extended, FunctionKeys[11]},
+});
+
+// The BIOS's extended codes for Alt with a letter, a digit, "-" or "=":
+// each string is a row of the keyboard, its keys' codes counting up from
+// the first. The digit row's are 120 to 131, moved away from its plain scan
+// codes 2 to 13, so that no Alt key is 13, which ends a pick as Enter does.
+struct AltRow {
+  std::string_view keys;
+  std::uint8_t first;
+};
+constexpr std::array<AltRow, 4> AltRows = {{
+    {"qwertyuiop", 16},
+    {"asdfghjkl", 30},
+    {"zxcvbnm", 44},
+    {"1234567890-=", 120},
 }};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsContinuation(std::uint8_t byte) { return byte >= FirstC1 && byte < FirstLead; }
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // How many digits end `text`.
 std::size_t TrailingDigits(std::string_view text) {
   std::size_t count = 0;
   while (count < text.size() && IsDigit(text[text.size() - 1 - count])) ++count;
   return count;
 }
-bool AllDigits(std::string_view text) {
-  for (const char c : text)
-    if (!IsDigit(c)) return false;
-  return true;
+// One parameter and nothing else: the form of rxvt's tilde endings.
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return IsDigit(c); });
 }
 // The value of a parameter of at most MaxParameterDigits digits.
 long DecimalValue(std::string_view digits) {
@@ -181,85 +234,7 @@ long DecimalValue(std::string_view digits) {
   for (const char c : digits) value = value * 10 + (c - '0');
   return value;
 }
-// Whether a modifier parameter holds Alt.
-bool HasAlt(std::string_view modifier) {
-  const long value = DecimalValue(modifier);
-  return value > 0 && ((value - 1) & AltModifierBit) != 0;
-}
-
-constexpr KeyEvent Plain(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
-constexpr KeyEvent Extended(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
-constexpr KeyEvent Break() { return {KeyEvent::Kind::Break, 0}; }
-
-std::uint8_t Pick(const PcCodes& codes, int modifiers) {
-  // Shift changes nothing; with both Ctrl and Alt held the Alt code wins.
-  if (modifiers & TERMKEY_KEYMOD_ALT) return codes.alt;
-  if (modifiers & TERMKEY_KEYMOD_CTRL) return codes.ctrl;
-  return codes.plain;
-}
-
-// The byte that a C0 or DEL key was typed as, or nothing for other keys.
-std::optional<std::uint8_t> ControlByte(const TermKeyKey& key) {
-  if (key.type == TERMKEY_TYPE_KEYSYM) {
-    switch (key.code.sym) {
-      case TERMKEY_SYM_BACKSPACE:
-        return Backspace;
-      case TERMKEY_SYM_TAB:
-        return Tab;
-      case TERMKEY_SYM_ENTER:
-        return Enter;
-      case TERMKEY_SYM_ESCAPE:
-        return Escape;
-      case TERMKEY_SYM_DEL:
-        return Delete;
-      default:
-        return std::nullopt;
-    }
-  }
-  if (key.type != TERMKEY_TYPE_UNICODE || !(key.modifiers & TERMKEY_KEYMOD_CTRL))
-    return std::nullopt;
-  const long cp = key.code.codepoint;
-  if (cp == ' ' || cp == '@') return Nul;
-  if (cp >= 'a' && cp <= 'z') return static_cast<std::uint8_t>(cp - 'a' + 1);
-  if (cp >= '[' && cp <= '_') return static_cast<std::uint8_t>(cp - '@');
-  return std::nullopt;  // Ctrl with a digit or sign, from modifyOtherKeys: no PC code
-}
-
-std::optional<std::uint8_t> Character(long codepoint, bool utf8) {
-  char32_t ch = static_cast<char32_t>(codepoint);
-  if (!utf8) {
-    // libtermkey hands the byte over as it came; the locale says what it is.
-    const std::wint_t wide = std::btowc(static_cast<int>(codepoint));
-    if (wide == WEOF) return std::nullopt;
-    ch = static_cast<char32_t>(wide);
-  }
-  if (ch >= FirstPrintable && ch <= LastAscii) return static_cast<std::uint8_t>(ch);
-  const auto byte = UnicodeToCp437(ch);
-  // The glyphs of the control bytes are only pictures; a key they stood for
-  // would act (a typed note would be Enter).
-  if (!byte || *byte <= LastControl) return std::nullopt;
-  return byte;
-}
-
-// Whether a key that libtermkey returned holds values its own enums allow;
-// the checks read the fields as integers, as a wrong value in an enum would
-// already be undefined.
-bool Sane(const TermKeyKey& key) {
-  int type = 0;
-  std::memcpy(&type, &key.type, sizeof type);
-  if (type < TERMKEY_TYPE_UNKNOWN_CSI || type > TERMKEY_TYPE_OSC) return false;
-  if (type == TERMKEY_TYPE_KEYSYM) {
-    int sym = 0;
-    std::memcpy(&sym, &key.code.sym, sizeof sym);
-    return sym > TERMKEY_SYM_NONE && sym < TERMKEY_N_SYMS;
-  }
-  if (type == TERMKEY_TYPE_UNICODE)
-    return key.code.codepoint >= 0 && key.code.codepoint <= MaxCodepoint;
-  return true;
-}
-
-// The parameter at `index` of digits and separators, or nothing when it
-// is left out.
+// The parameter at `index`, or nothing when it is left out.
 std::optional<long> Parameter(std::string_view parameters, std::size_t index) {
   for (; index > 0; --index) {
     const std::size_t separator = parameters.find(ParameterSeparator);
@@ -270,272 +245,283 @@ std::optional<long> Parameter(std::string_view parameters, std::size_t index) {
   if (parameters.empty()) return std::nullopt;
   return DecimalValue(parameters);
 }
+// The modifier bits of a modifier parameter; none when it is left out.
+long ModifierBits(std::optional<long> parameter) { return parameter ? *parameter - 1 : 0; }
 
-// Sequences that make libtermkey 0.22 take a character code it does not
-// have, reading outside its tables: a "CSI u" key or an xterm
-// "CSI 27 ; mod ; code ~" key without its code.
-bool LacksItsCode(std::string_view parameters, char final) {
-  if (final == 'u') return !Parameter(parameters, 0);
-  return final == '~' && Parameter(parameters, 0) == CodedKey && !Parameter(parameters, 2);
+const Row* Find(std::uint8_t forms, long end) {
+  for (const Row& row : KeyTable)
+    if ((row.forms & forms) != 0 && row.end == end) return &row;
+  return nullptr;
 }
 
-void Take(const TermKeyKey& key, const KeyDecoder::Settings& settings,
-          std::deque<KeyEvent>& ready) {
-  if (!Sane(key)) return;
-  // Alt with a character or a control is Esc typed just before it.
-  const bool alt = (key.modifiers & TERMKEY_KEYMOD_ALT) != 0;
-  if (const auto byte = ControlByte(key)) {
-    if (alt) ready.push_back(Plain(Escape));
-    if (*byte == Nul) return;
-    if (*byte == CtrlC) {
-      ready.push_back(Break());
-    } else if (*byte == LineFeed) {
-      // tmux sends keypad Enter as LF when the keypad is not in
-      // application mode.
-      ready.push_back(Plain(Enter));
-    } else if (*byte == Backspace || *byte == Delete ||
-               (settings.erase == *byte && (*byte <= LastControl || *byte == Delete))) {
-      ready.push_back(Plain(Backspace));
-    } else {
-      ready.push_back(Plain(*byte));
-    }
-    return;
+std::uint8_t Pick(const PcCodes& codes, long modifiers) {
+  // With both Ctrl and Alt held the Alt code wins.
+  if (modifiers & AltBit) return codes.alt;
+  if (modifiers & CtrlBit) return codes.ctrl;
+  return codes.plain;
+}
+
+std::optional<std::uint8_t> AltScan(long code) {
+  if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
+  if (code >= FirstC1) return std::nullopt;
+  for (const AltRow& row : AltRows) {
+    const std::size_t at = row.keys.find(static_cast<char>(code));
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first + at);
   }
-  switch (key.type) {
-    case TERMKEY_TYPE_UNICODE:
-      if (key.modifiers & TERMKEY_KEYMOD_CTRL) return;
-      if (const auto code = Character(key.code.codepoint, settings.utf8)) {
-        if (alt) ready.push_back(Plain(Escape));
-        ready.push_back(Plain(*code));
-      }
+  return std::nullopt;
+}
+
+// The control code that Ctrl with a character types, if any.
+std::optional<std::uint8_t> ControlOf(long code) {
+  if (code == ' ' || code == '@') return Nul;
+  if (code >= 'a' && code <= 'z') return static_cast<std::uint8_t>(code - 'a' + 1);
+  if (code >= '[' && code <= '_') return static_cast<std::uint8_t>(code - '@');
+  return std::nullopt;  // a digit or a sign: no PC code
+}
+
+constexpr KeyEvent Plain(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
+constexpr KeyEvent Extended(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
+constexpr KeyEvent Break() { return {KeyEvent::Kind::Break, 0}; }
+
+void TypeRow(const Row& row, long modifiers, std::deque<KeyEvent>& ready) {
+  switch (row.gives) {
+    case Gives::Extended:
+      ready.push_back(Extended(Pick(row.codes, modifiers)));
       return;
-    case TERMKEY_TYPE_FUNCTION:
-      if (key.code.number >= 1 && key.code.number <= static_cast<int>(FunctionKeys.size()))
-        ready.push_back(Extended(Pick(FunctionKeys[key.code.number - 1], key.modifiers)));
+    case Gives::Typed:
+      if (modifiers & AltBit) ready.push_back(Plain(Escape));
+      ready.push_back(Plain(row.codes.plain));
       return;
-    case TERMKEY_TYPE_KEYSYM:
-      for (const NamedKey& named : NamedKeys)
-        if (named.sym == key.code.sym)
-          return ready.push_back(Extended(Pick(named.codes, key.modifiers)));
-      for (const KeypadKey& keypad : KeypadKeys) {
-        if (keypad.sym != key.code.sym) continue;
-        if (alt) ready.push_back(Plain(Escape));
-        return ready.push_back(Plain(keypad.code));
-      }
-      return;  // Begin (keypad 5) and the rest: no PC key
-    default:
-      return;  // unknown CSI, mouse, reports and strings mean nothing here
+    case Gives::Nothing:
+      return;
   }
 }
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const Settings& settings) : settings_(settings) {
-  const int flags = TERMKEY_FLAG_NOTERMIOS | (settings.utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW);
-  termKey_ = termkey_new_abstract(NeutralTerm, flags);
-  if (termKey_ == nullptr) throw std::bad_alloc();
-  termkey_set_waittime(termKey_, settings.escapeDelayMs);
-}
-
-KeyDecoder::~KeyDecoder() { termkey_destroy(termKey_); }
-
 void KeyDecoder::Push(const char* bytes, std::size_t size) {
-  for (std::size_t at = 0; at < size; ++at) Filter(static_cast<std::uint8_t>(bytes[at]));
-  Hand();
+  for (std::size_t at = 0; at < size; ++at) TakeByte(static_cast<std::uint8_t>(bytes[at]));
 }
 
-void KeyDecoder::Filter(std::uint8_t byte) {
+void KeyDecoder::TakeByte(std::uint8_t byte) {
   if (!settings_.utf8) {
-    // In an 8-bit set these are letters of no code page we take, and
-    // libtermkey would read them as C1 controls that swallow later keys.
-    if (byte < FirstC1 || byte > LastC1) Match(static_cast<char>(byte));
+    // In an 8-bit set these are C1 controls, no key.
+    if (byte < FirstC1) {
+      TakeUnit(byte);
+    } else if (byte > LastC1) {
+      const std::wint_t wide = std::btowc(byte);
+      TakeUnit(wide == WEOF ? NoCharacter : static_cast<char32_t>(wide));
+    }
     return;
   }
-  // Only whole, valid characters reach libtermkey: it takes a stray byte, or
-  // a C1 control written in UTF-8, as the start of a sequence.
+  // A character cut off by another byte is dropped; so is a stray
+  // continuation, a byte that starts no character, and a C1 control written
+  // in UTF-8.
   if (byte < FirstC1) {
-    character_.clear();
     continuations_ = 0;
-    Match(static_cast<char>(byte));
+    TakeUnit(byte);
     return;
   }
-  if (byte < FirstLead) {
+  if (byte <= LastContinuation) {
     if (continuations_ == 0) return;
-    character_.push_back(static_cast<char>(byte));
+    character_ = (character_ << 6) | (byte & 0x3F);
     if (--continuations_ > 0) return;
-    const bool c1 = static_cast<std::uint8_t>(character_[0]) == 0xC2 && byte <= LastC1;
-    if (!c1)
-      for (const char c : character_) Match(c);
-    character_.clear();
+    if (character_ < LeastOfLength[length_]) {
+      TakeUnit(NoCharacter);
+    } else if (character_ > LastC1) {
+      TakeUnit(character_);
+    }
     return;
   }
-  character_.clear();
   continuations_ = 0;
-  if (byte < 0xC2 || byte > 0xF4) return;  // never the lead of a valid character
-  continuations_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
-  character_.push_back(static_cast<char>(byte));
+  if (byte < FirstLead || byte > LastLead) return;
+  length_ = byte < FirstLeadOfThree ? 2 : byte < FirstLeadOfFour ? 3 : 4;
+  continuations_ = length_ - 1;
+  character_ = byte & (0x7F >> length_);
 }
 
-void KeyDecoder::Match(char byte) {
-  switch (heldKind_) {
+void KeyDecoder::TakeUnit(char32_t unit) {
+  switch (held_) {
     case Held::None:
-      if (byte == Escape)
-        Hold(Held::Esc, byte);
+      if (unit == Escape)
+        held_ = Held::Esc;
       else
-        toLibrary_.push_back(byte);
+        Type(unit, false);
       return;
     case Held::Esc:
-      if (byte == '[' || byte == 'O') {
-        Hold(byte == '[' ? Held::Csi : Held::Ss3, byte);
-        csiStart_ = held_.size();
+      if (unit == '[' || unit == 'O') {
+        held_ = unit == '[' ? Held::Csi : Held::Ss3;
         return;
       }
       // Of two Escs the first may prefix a sequence as Alt; of three, the
       // first is a key of its own.
-      if (held_.size() == 2) Emit(std::string(1, Escape), true);
-      if (byte == Escape) {
-        held_.assign(2, Escape);
+      if (altEsc_) Type(Escape, false);
+      if (unit == Escape) {
+        altEsc_ = true;
         return;
       }
       Release();
-      Emit(std::string{static_cast<char>(Escape), byte}, false);
+      Type(unit, true);
       return;
-    case Held::Ss3: {
-      const std::string_view modifier = std::string_view(held_).substr(csiStart_);
-      if (IsDigit(byte) && modifier.size() < MaxModifierDigits) {
-        held_.push_back(byte);
-        return;
+    case Held::Linux: {
+      const bool alt = altEsc_;
+      Release();
+      if (const Row* row = Find(Linux, unit)) {
+        TypeRow(*row, alt ? AltBit : 0, ready_);
+      } else {
+        TakeUnit(unit);  // "ESC [ [" itself was a whole sequence that means nothing
       }
-      const bool whole = modifier.empty() ? byte >= FirstIntermediate && byte <= LastFinal
-                                          : byte >= FirstFinal && byte <= LastFinal;
-      if (!whole) {
-        Emit(Release(), true);  // Esc and "O", then the key that cut them off
-        Match(byte);
-        return;
-      }
-      const bool modified = !modifier.empty();
-      const std::size_t start = csiStart_;
-      const std::string sequence = Release();
-      const std::string escapes = sequence.substr(0, start - 1);
-      if (modified && CsiKeyFinals.find(byte) != std::string_view::npos)
-        // old xterm: "ESC O 5 D" is Ctrl-Left
-        Emit(escapes + "[1;" + sequence.substr(start) + byte, false);
-      else if (modified)
-        // A keypad key has no CSI form ("CSI 1 ; 2 M" would start a mouse
-        // report): the key itself, Alt as the Esc before it.
-        Emit(std::string(HasAlt(sequence.substr(start)) ? 2 : escapes.size(), Escape) + "O" + byte,
-             false);
-      else if (byte >= RxvtFirstArrow && byte <= RxvtLastArrow)  // rxvt's Ctrl arrows
-        Emit(escapes + "[1;" + CtrlModifier + static_cast<char>(byte - RxvtFirstArrow + 'A'),
-             false);
-      else
-        Emit(sequence + byte, false);
       return;
     }
+    case Held::Ss3:
+      if (IsDigit(unit) && parameters_.size() < MaxModifierDigits) {
+        parameters_.push_back(static_cast<char>(unit));
+        return;
+      }
+      if (unit >= (parameters_.empty() ? FirstIntermediate : FirstFinal) && unit <= LastFinal) {
+        EndSs3(unit);
+        return;
+      }
+      TypeHeld();  // Esc and "O", then the key that cut them off
+      TakeUnit(unit);
+      return;
     case Held::Csi:
       break;
   }
-  const std::string_view body = std::string_view(held_).substr(csiStart_);
-  if (body.empty() && byte == '[') {
-    held_.push_back(byte);
+  if (parameters_.empty() && unit == '[') {
+    held_ = Held::Linux;
     return;
   }
-  if (body == "[") {
-    const std::string prefix = held_.substr(0, csiStart_ - 1);
-    Release();
-    if (byte >= FirstLinuxKey &&
-        static_cast<std::size_t>(byte - FirstLinuxKey) < LinuxKeyForms.size()) {
-      std::string form = LinuxKeyForms[static_cast<std::size_t>(byte - FirstLinuxKey)];
-      Emit(prefix.substr(1) + form, false);
-      return;
-    }
-    Match(byte);  // "ESC [ [" itself was a whole sequence that means nothing
+  if (unit == RxvtShift && IsNumber(parameters_)) {
+    EndCsi(unit);
     return;
   }
-  // rxvt ends its Shift forms of the tilde keys with "$", an intermediate
-  // byte anywhere else.
-  if (byte == RxvtShift && !body.empty() && AllDigits(body)) {
-    const std::string sequence = Release();
-    Emit(sequence + ";" + ShiftModifier + "~", false);
-    return;
-  }
-  if (byte >= FirstIntermediate && byte <= LastParameter) {
-    const bool separator = byte == ParameterSeparator;
-    if (byte <= LastIntermediate || held_.size() >= MaxSequence || (!IsDigit(byte) && !separator) ||
-        (separator && std::ranges::count(body, ParameterSeparator) >= MaxSeparators) ||
-        (IsDigit(byte) && TrailingDigits(body) >= MaxParameterDigits))
-      heldBroken_ = true;
+  if (unit >= FirstIntermediate && unit <= LastParameter) {
+    const bool taken =
+        IsDigit(unit) ? TrailingDigits(parameters_) < MaxParameterDigits
+                      : unit == ParameterSeparator &&
+                            std::ranges::count(parameters_, ParameterSeparator) < MaxSeparators;
+    if (taken)
+      parameters_.push_back(static_cast<char>(unit));
     else
-      held_.push_back(byte);
+      broken_ = true;
     return;
   }
-  const bool broken = heldBroken_;
-  const std::size_t start = csiStart_;
-  std::string sequence = Release();
-  if (byte >= FirstFinal && byte <= LastFinal) {
-    const std::string_view parameters = std::string_view(sequence).substr(start);
-    if (broken || LacksItsCode(parameters, byte) || byte == MouseFinal) return;
-    if (parameters.empty() && byte >= RxvtFirstArrow &&
-        byte <= RxvtLastArrow)  // rxvt's Shift arrows
-      Emit(sequence + static_cast<char>(byte - RxvtFirstArrow + 'A'), false);
-    else if (!parameters.empty() && AllDigits(parameters) &&
-             (byte == RxvtCtrl || byte == RxvtCtrlShift))
-      Emit(sequence + ";" + (byte == RxvtCtrl ? CtrlModifier : CtrlShiftModifier) + "~", false);
-    else
-      Emit(sequence + byte, false);
+  if (unit >= FirstFinal && unit <= LastFinal) {
+    EndCsi(unit);
     return;
   }
   // A control inside a sequence cuts it off and is a key of its own, so
   // that Ctrl-C is never lost in line noise.
-  Match(byte);
+  Release();
+  TakeUnit(unit);
 }
 
-void KeyDecoder::Hold(Held kind, char byte) {
-  heldKind_ = kind;
-  held_.push_back(byte);
-}
-
-std::string KeyDecoder::Release() {
-  std::string held = std::move(held_);
-  held_.clear();
-  heldKind_ = Held::None;
-  heldBroken_ = false;
-  return held;
-}
-
-void KeyDecoder::Emit(const std::string& bytes, bool force) {
-  toLibrary_ += bytes;
-  if (!force) return;
-  Hand();
-  Drain(true);
-}
-
-void KeyDecoder::Hand() {
-  std::size_t pushed = 0;
-  while (pushed < toLibrary_.size()) {
-    // Only whole characters go in: the rest of one cut off by a full buffer
-    // would come next as stray bytes, the first of them read as a C1 control.
-    const std::size_t room = termkey_get_buffer_remaining(termKey_);
-    std::size_t count = std::min(toLibrary_.size() - pushed, room);
-    if (settings_.utf8) {
-      while (count > 0 && pushed + count < toLibrary_.size() &&
-             IsContinuation(static_cast<std::uint8_t>(toLibrary_[pushed + count])))
-        --count;
-    }
-    if (count > 0) {
-      pushed += termkey_push_bytes(termKey_, toLibrary_.data() + pushed, count);
-      continue;
-    }
-    // The buffer is full, or too full for the next character: decode what
-    // it holds, forcing when all of it is the start of one endless sequence.
-    Drain(false);
-    if (termkey_get_buffer_remaining(termKey_) == room) Drain(true);
+void KeyDecoder::EndCsi(char32_t final) {
+  const bool alt = altEsc_;
+  const bool broken = broken_;
+  const std::string parameters = parameters_;
+  Release();
+  if (broken) return;
+  const std::optional<long> first = Parameter(parameters, 0);
+  long modifiers = ModifierBits(Parameter(parameters, 1));
+  if (IsNumber(parameters) && (final == RxvtCtrl || final == RxvtShift || final == RxvtCtrlShift)) {
+    modifiers = final == RxvtCtrl ? CtrlBit : final == RxvtShift ? ShiftBit : CtrlBit | ShiftBit;
+    final = TildeFinal;
   }
-  toLibrary_.clear();
+  if (final == CodedFinal || (final == TildeFinal && first == CodedKey)) {
+    const std::optional<long> code = final == CodedFinal ? first : Parameter(parameters, 2);
+    if (code) TypeCoded(*code, modifiers, alt);
+    return;
+  }
+  const Row* row = nullptr;
+  if (final != TildeFinal)
+    row = Find(parameters.empty() ? Csi | BareCsi : Csi, final);
+  else if (first)
+    row = Find(Tilde, *first);
+  if (row) TypeRow(*row, modifiers | (alt ? AltBit : 0), ready_);
+}
+
+void KeyDecoder::EndSs3(char32_t final) {
+  const bool alt = altEsc_;
+  const bool modified = !parameters_.empty();
+  const Row* row = Find(modified ? Ss3 : Ss3 | BareSs3, final);
+  if (row == nullptr) {
+    // No key: Esc, then "O" and the final as typed, the modifier dropped.
+    parameters_.clear();
+    TypeHeld();
+    Type(final, false);
+    return;
+  }
+  const long modifiers = modified ? ModifierBits(DecimalValue(parameters_)) : 0;
+  Release();
+  TypeRow(*row, modifiers | (alt ? AltBit : 0), ready_);
+}
+
+void KeyDecoder::TypeHeld() {
+  const std::string text = (held_ == Held::Ss3 ? "O" : "[") + parameters_;
+  Release();
+  // One Esc, even after an Alt Esc.
+  Type(static_cast<std::uint8_t>(text[0]), true);
+  for (std::size_t at = 1; at < text.size(); ++at) Type(static_cast<std::uint8_t>(text[at]), false);
+}
+
+void KeyDecoder::Release() {
+  held_ = Held::None;
+  altEsc_ = false;
+  parameters_.clear();
+  broken_ = false;
+}
+
+void KeyDecoder::Type(char32_t unit, bool alt) {
+  if (unit >= FirstC1) {
+    const auto code = UnicodeToCp437(unit);
+    // The glyphs of the control bytes are only pictures; a key they stood for
+    // would act (a typed note would be Enter).
+    if (!code || *code <= LastControl) return;
+    if (alt) ready_.push_back(Plain(Escape));
+    ready_.push_back(Plain(*code));
+    return;
+  }
+  // Alt with a character or a control is Esc typed just before it.
+  if (alt) ready_.push_back(Plain(Escape));
+  const auto byte = static_cast<std::uint8_t>(unit);
+  if (byte == Nul) return;
+  if (byte == CtrlC) {
+    ready_.push_back(Break());
+  } else if (byte == LineFeed) {
+    // tmux sends keypad Enter as LF when the keypad is not in application
+    // mode.
+    ready_.push_back(Plain(Enter));
+  } else if (byte == Backspace || byte == Delete ||
+             (settings_.erase == byte && (byte <= LastControl || byte == Delete))) {
+    ready_.push_back(Plain(Backspace));
+  } else {
+    ready_.push_back(Plain(byte));
+  }
+}
+
+void KeyDecoder::TypeCoded(long code, long modifiers, bool alt) {
+  // Alt that the terminal reports itself, not as an Esc before the key, is
+  // the BIOS's code for Alt and that key, or no key.
+  if (modifiers & AltBit) {
+    if (const auto scan = AltScan(code)) {
+      if (alt) ready_.push_back(Plain(Escape));
+      ready_.push_back(Extended(*scan));
+    }
+    return;
+  }
+  if (modifiers & CtrlBit) {
+    if (code >= FirstPrintable && code < Delete) {
+      if (const auto control = ControlOf(code)) Type(*control, alt);
+      return;
+    }
+    if (code > Delete) return;  // Ctrl with a letter of another set: no PC code
+  }
+  Type(static_cast<char32_t>(code), alt);
 }
 
 std::optional<KeyEvent> KeyDecoder::Next() {
-  if (ready_.empty()) Drain(false);
   if (ready_.empty()) return std::nullopt;
   const KeyEvent key = ready_.front();
   ready_.pop_front();
@@ -543,31 +529,34 @@ std::optional<KeyEvent> KeyDecoder::Next() {
 }
 
 bool KeyDecoder::Waiting() const {
-  return ready_.empty() &&
-         (heldKind_ != Held::None || !character_.empty() ||
-          termkey_get_buffer_remaining(termKey_) < termkey_get_buffer_size(termKey_));
+  return ready_.empty() && (held_ != Held::None || continuations_ > 0);
 }
 
 std::optional<KeyEvent> KeyDecoder::Force() {
-  // A character cut short is no character; a held Esc or "ESC [" is.
-  character_.clear();
-  continuations_ = 0;
-  const bool broken = heldBroken_;
-  const std::string held = Release();
-  if (!broken) toLibrary_ += held;
-  Hand();
-  Drain(true);
-  return Next();
-}
-
-void KeyDecoder::Drain(bool force) {
-  for (;;) {
-    TermKeyKey key{};
-    const TermKeyResult result =
-        force ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
-    if (result != TERMKEY_RES_KEY) return;
-    Take(key, settings_, ready_);
+  continuations_ = 0;  // a character cut short is no character
+  switch (held_) {
+    case Held::None:
+      break;
+    case Held::Esc: {
+      const bool alt = altEsc_;
+      Release();
+      Type(Escape, alt);
+      break;
+    }
+    case Held::Csi:
+      if (broken_)
+        Release();
+      else
+        TypeHeld();
+      break;
+    case Held::Ss3:
+      TypeHeld();
+      break;
+    case Held::Linux:
+      Release();  // "ESC [ [" is a whole sequence that means nothing
+      break;
   }
+  return Next();
 }
 
 int EscapeDelayFromEnvironment(const char* value) {

@@ -8,16 +8,16 @@
 
 #include "changer/console/console_device.h"
 
-struct TermKey;
-
 namespace rux {
 
 // Turns the bytes a terminal sends into the keys of a PC keyboard: cursor
-// and function keys in every common form as extended scan codes, Ctrl-C as
-// the Ctrl-Break key, typed characters as code page 437 codes. Sequences
-// that mean nothing here are swallowed whole; a byte that cannot be taken
-// is dropped. It reads no terminal itself: the caller polls, reads and
-// pushes, and calls Force when the bare-Esc wait has passed.
+// and function keys in every common form as extended scan codes, Alt with a
+// letter, digit, "-" or "=" (when the terminal reports Alt itself) as the
+// BIOS's extended codes, Ctrl-C as the Ctrl-Break key, typed characters as
+// code page 437 codes. Sequences that mean nothing here are swallowed whole;
+// a byte that cannot be taken is dropped. It reads no terminal itself: the
+// caller polls, reads and pushes, and calls Force when the bare-Esc wait has
+// passed.
 class KeyDecoder {
  public:
   struct Settings {
@@ -27,10 +27,7 @@ class KeyDecoder {
     int erase;          // the terminal's erase character (termios VERASE), or -1
     int escapeDelayMs;  // how long a lone Esc waits for the rest of a sequence
   };
-  explicit KeyDecoder(const Settings& settings);
-  ~KeyDecoder();
-  KeyDecoder(const KeyDecoder&) = delete;
-  KeyDecoder& operator=(const KeyDecoder&) = delete;
+  explicit KeyDecoder(const Settings& settings) : settings_(settings) {}
 
   // Bytes as read from the terminal, any number, split anywhere.
   void Push(const char* bytes, std::size_t size);
@@ -47,34 +44,31 @@ class KeyDecoder {
   int EscapeDelayMs() const { return settings_.escapeDelayMs; }
 
  private:
-  // Passes one byte on towards libtermkey, holding what it cannot take yet.
-  void Filter(std::uint8_t byte);
-  // Gathers control sequences whole, rewriting or dropping the forms that
-  // libtermkey cannot take.
-  void Match(char byte);
-  enum class Held : std::uint8_t { None, Esc, Csi, Ss3 };
-  void Hold(Held kind, char byte);
-  // Ends the held sequence and returns its bytes.
-  std::string Release();
-  // Queues whole units for libtermkey; `force` makes it take them at once
-  // as they stand.
-  void Emit(const std::string& bytes, bool force);
-  // Pushes what has passed the filters into libtermkey.
-  void Hand();
-  // Moves the keys that the held bytes make into ready_; with `force`, the
-  // held start of a sequence too.
-  void Drain(bool force);
+  // Typed text: gathers the bytes of one character of the locale's set.
+  void TakeByte(std::uint8_t byte);
+  // A byte below 128 or a whole character, into the sequence being gathered.
+  void TakeUnit(char32_t unit);
+  void EndCsi(char32_t final);
+  void EndSs3(char32_t final);
+  // Esc, then the text of the held sequence after its Escs, as typed keys.
+  void TypeHeld();
+  void Release();
+
+  // The keys that a typed unit or a coded key ("CSI code ; mod u") gives;
+  // `alt` is an Esc typed before it.
+  void Type(char32_t unit, bool alt);
+  void TypeCoded(long code, long modifiers, bool alt);
 
   Settings settings_;
-  TermKey* termKey_;
   std::deque<KeyEvent> ready_;
-  std::string character_;  // the bytes of a UTF-8 character so far
-  int continuations_ = 0;  // the bytes that it still lacks
-  Held heldKind_ = Held::None;
-  std::string held_;          // the start of a control sequence, its Alt Esc included
-  std::size_t csiStart_ = 0;  // where its parameters begin
-  bool heldBroken_ = false;   // a sequence that no key sends: it is dropped
-  std::string toLibrary_;     // bytes ready for libtermkey
+  char32_t character_ = 0;  // the UTF-8 character so far
+  int length_ = 0;          // its length in bytes
+  int continuations_ = 0;   // the bytes that it still lacks
+  enum class Held : std::uint8_t { None, Esc, Csi, Linux, Ss3 };
+  Held held_ = Held::None;
+  bool altEsc_ = false;     // an Esc came before the held one
+  std::string parameters_;  // a CSI's parameters, an SS3's modifier
+  bool broken_ = false;     // a CSI that no key sends: it is dropped
 };
 
 // The bare-Esc wait: ESCDELAY when it is a decimal from 0 to 10000, else

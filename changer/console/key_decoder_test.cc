@@ -149,6 +149,23 @@ const SequenceCase SequenceCases[] = {
     {"RxvtCtrlShiftHome", "\x1b[7@", {X(119)}},
     {"RxvtAltCtrlLeft", "\x1b\x1bOd", {X(155)}},
     {"ShiftTabIsTab", "\x1b[Z", {P(9)}},
+    // Alt that the terminal reports itself is the BIOS's extended code for
+    // Alt and the key, or no key; Ctrl and Shift beside it change nothing
+    {"CsiUAltDigit", "\x1b[57;3u", {X(128)}},
+    {"CsiUAltDigitRowEnds",
+     "\x1b[49;3u\x1b[48;3u\x1b[45;3u\x1b[61;3u",
+     {X(120), X(129), X(130), X(131)}},
+    {"CsiUAltLetterRowEnds",
+     "\x1b[113;3u\x1b[112;3u\x1b[97;3u\x1b[108;3u\x1b[122;3u\x1b[109;3u",
+     {X(16), X(25), X(30), X(38), X(44), X(50)}},
+    {"CsiUAltShiftCapital", "\x1b[65;4u", {X(30)}},
+    {"CsiUCtrlAltIsAlt", "\x1b[99;7u", {X(46)}},
+    {"CodedKeyAlt", "\x1b[27;3;61~\x1b[27;8;120~", {X(131), X(45)}},
+    {"AltWithoutABiosCodeIsDropped",
+     "\x1b[44;3u\x1b[13;3u\x1b[27;3;59~\x1b[233;3u\x1b[9;3u\x1b[3;3u\x1b[127;3ua",
+     {P('a')}},
+    {"EscThenAnAltKey", "\x1b\x1b[57;3u", {P(27), X(128)}},
+    {"EscThenACodedKey", "\x1b\x1b[57u", {P(27), P('9')}},
     // keypad in application mode
     {"KeypadEnter", "\x1bOM", {P(13)}},
     {"KeypadDigits", "\x1bOp\x1bOq\x1bOy", {P('0'), P('1'), P('9')}},
@@ -230,6 +247,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, SequenceTest, testing::ValuesIn(SequenceParams())
                                   (info.param.utf8 ? "_Utf8" : "_8bit") +
                                   (info.param.piece == 0 ? "_Whole" : "_ByteByByte");
                          });
+
+// No Alt key, in either form and with any other modifier, is the extended
+// key 13, which ends a pick as Enter does; each letter, digit, "-" and "="
+// is exactly one extended key, the rest nothing.
+TEST(KeyDecoderAlt, EveryAltKeyIsOneBiosCodeOrNothing) {
+  const std::string biosKeys = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=";
+  for (int code = 0; code < 256; ++code) {
+    for (const int modifier : {3, 4, 7, 8}) {
+      const std::string csiU =
+          "\x1b[" + std::to_string(code) + ";" + std::to_string(modifier) + "u";
+      const std::string coded =
+          "\x1b[27;" + std::to_string(modifier) + ";" + std::to_string(code) + "~";
+      for (const std::string& bytes : {csiU, coded}) {
+        const Keys keys = Decode(bytes);
+        const bool bios =
+            code > 0 && code < 128 && biosKeys.find(static_cast<char>(code)) != std::string::npos;
+        ASSERT_EQ(keys.size(), bios ? 1U : 0U) << bytes.substr(1);
+        if (bios) {
+          EXPECT_EQ(keys[0].kind, KeyEvent::Kind::Extended) << bytes.substr(1);
+          EXPECT_NE(keys[0].code, 13) << bytes.substr(1);
+        }
+      }
+    }
+  }
+}
 
 // ---- the erase character
 
@@ -328,7 +370,7 @@ TEST(KeyDecoderSplit, KeysQueuedBehindAnAltLetterKeepTheirOrder) {
   EXPECT_EQ(decoder.Next(), std::nullopt);
 }
 
-TEST(KeyDecoderSplit, MorePastedThanTheLibraryHoldsAtOnce) {
+TEST(KeyDecoderSplit, LongPasteKeepsEveryKey) {
   std::string bytes;
   Keys expected;
   for (int i = 0; i < 400; ++i) {
@@ -339,10 +381,9 @@ TEST(KeyDecoderSplit, MorePastedThanTheLibraryHoldsAtOnce) {
   EXPECT_EQ(Decode(bytes), expected);
 }
 
-// Alt-] holds what follows until the library's buffer fills; with the
-// string starting at each offset, the buffer fills in the middle of a
-// character of two or three bytes, which must still come whole.
-TEST(KeyDecoderSplit, CharactersAtAFullBufferComeWhole) {
+// Characters of two and three bytes after Alt-] and a long run of text,
+// starting at three offsets: each still comes whole.
+TEST(KeyDecoderSplit, CharactersAfterALongRunComeWhole) {
   for (const std::size_t filler : {251, 252, 253}) {
     std::string bytes = "\x1b]" + std::string(filler, 'x');
     Keys expected = {P(27), P(']')};
@@ -356,9 +397,8 @@ TEST(KeyDecoderSplit, CharactersAtAFullBufferComeWhole) {
   }
 }
 
-// Alt-] starts what libtermkey reads as a terminal's string report, which
-// holds everything typed after it until the wait runs out or the buffer
-// fills; neither may lose a key.
+// Alt-] is also how a terminal's string report starts ("ESC ]"), which is
+// never asked for here: it is Esc and "]", and no key typed after it is lost.
 TEST(KeyDecoderSplit, AltBracketDoesNotSwallowWhatFollows) {
   EXPECT_EQ(Decode("\x1b]ab"), (Keys{P(27), P(']'), P('a'), P('b')}));
   Keys expected = {P(27), P(']')};
