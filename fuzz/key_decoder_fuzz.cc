@@ -2,7 +2,8 @@
 // pieces with the bare-Esc wait running out at arbitrary moments: the
 // Ctrl-Break key only where a Ctrl-C was typed (as byte 3, when no CSI key
 // such as "ESC [ 99 ; 5 u" may spell it), never more keys than bytes,
-// no key code 0, and nothing held once a forced take has been drained.
+// no key code 0, no extended key 13 (which would end a pick as Enter does),
+// and nothing held once a forced take has been drained.
 //
 // Input: a settings byte (bit 0: UTF-8; the rest picks the erase
 // character), then operations: 0 forces, any other value pushes that many
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr std::uint8_t CtrlC = 3;
+constexpr std::uint8_t PickEnd = 13;
 constexpr std::size_t MaxPiece = 16;
 constexpr int Erases[] = {-1, 8, 127, 21, 3, 0};
 
@@ -36,23 +38,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rux::KeyDecoder decoder({(settings & 1) != 0, Erases[(settings >> 1) % std::size(Erases)], 100});
   std::size_t bytes = 0, ctrlCs = 0, keys = 0, breaks = 0;
   bool csi = false;
-  auto drain = [&] {
-    while (const auto key = decoder.Next()) {
-      ++keys;
-      if (key->kind == rux::KeyEvent::Kind::Break)
-        ++breaks;
-      else
-        Check(key->code != 0, "a key with code 0");
+  auto take = [&](const rux::KeyEvent& key) {
+    ++keys;
+    if (key.kind == rux::KeyEvent::Kind::Break) {
+      ++breaks;
+      return;
     }
+    Check(key.code != 0, "a key with code 0");
+    Check(key.kind != rux::KeyEvent::Kind::Extended || key.code != PickEnd, "an extended key 13");
+  };
+  auto drain = [&] {
+    while (const auto key = decoder.Next()) take(*key);
   };
   while (size > 0) {
     const std::uint8_t op = *data++;
     --size;
     if (op == 0) {
-      if (const auto key = decoder.Force()) {
-        ++keys;
-        if (key->kind == rux::KeyEvent::Kind::Break) ++breaks;
-      }
+      if (const auto key = decoder.Force()) take(*key);
       drain();
       Check(!decoder.Waiting(), "bytes held after a forced take");
       continue;
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size -= piece;
     drain();
   }
-  if (decoder.Force()) ++keys;
+  if (const auto key = decoder.Force()) take(*key);
   drain();
   Check(!decoder.Waiting(), "bytes held after a forced take");
   Check(csi || breaks <= ctrlCs, "a break without a Ctrl-C");

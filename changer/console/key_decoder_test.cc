@@ -505,6 +505,8 @@ const EightBitCase EightBitCases[] = {
     {"C", "DStrokeUtf8", "\xc4\x90\r", {P(13)}},
     {"C", "EuroUtf8", "\xe2\x82\xac\x1b[D", {X(75)}},
     {"C", "HighByteIsNeverBreak", "\xe9\x83\x03", {Brk}},
+    // a CSI u key's code is a Unicode character, whatever the locale
+    {"C", "CodedKeyIsUnicode", "\x1b[233u\x1b[27;1;8364~\x1b[9617u", {P(130), P(176)}},
     {"latin1", "EAcute", "\xe9z", {P(130), P('z')}},
     {"latin1", "EAcuteUtf8", "\xc3\xa9z", {P('z')}},
     {"latin1", "ECaronUtf8", "\xc4\x9b\x1b[C", {P(142), X(77)}},
