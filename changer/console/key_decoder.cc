@@ -245,7 +245,8 @@ std::optional<long> Parameter(std::string_view parameters, std::size_t index) {
   if (parameters.empty()) return std::nullopt;
   return DecimalValue(parameters);
 }
-// The modifier bits of a modifier parameter; none when it is left out.
+// The modifier bits of a modifier parameter: none when it is left out, all
+// of them for a 0, which no terminal sends.
 long ModifierBits(std::optional<long> parameter) { return parameter ? *parameter - 1 : 0; }
 
 const Row* Find(std::uint8_t forms, long end) {
