@@ -106,9 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(plain.find('\x1b') == std::string::npos);
     Check(plain.ends_with("\n"));
   }
-  std::string coloured;
-  rux::TerminalWriter(rux::PlainSgrCodes(), rux::GlyphForm::StandIn, 0, false)
-      .Row(coloured, 7, row);
-  Check(coloured.ends_with("\n"));
+  // Coloured rows for a pipe hold no control byte but ESC and the line end,
+  // whatever the text's bytes.
+  for (const bool sixteen : {false, true}) {
+    for (const rux::GlyphForm form : {rux::GlyphForm::Unicode, rux::GlyphForm::StandIn}) {
+      std::string coloured;
+      rux::TerminalWriter(rux::PlainSgrCodes(sixteen), form, 0, false).Row(coloured, 7, row);
+      Check(coloured.ends_with("\n"));
+      for (std::size_t i = 0; i + 1 < coloured.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(coloured[i]);
+        Check(byte >= 32 || byte == 27);
+      }
+    }
+  }
   return 0;
 }

@@ -198,6 +198,79 @@ TEST_F(RuxviewTest, PlainSgrWithoutTerminfoEntry) {
   }
 }
 
+// Into a pipe, as `less -R` reads it: the colours as plain SGR codes and
+// the line drawing as ASCII stand-ins, never the SI and SO of the terminfo
+// entries of these terminals, whose sgr0 and smacs hold them.
+TEST_F(RuxviewTest, PipedColoursAreOnlySgrCodes) {
+  std::string glyphs;
+  for (int byte = 0; byte < 256; ++byte)
+    if (byte != '\r' && byte != '\n') glyphs += static_cast<char>(byte);
+  WriteFileBytes(dir_ / "PCBTEXT",
+                 RecordFile({"@X1F\xc9\xcd\xbb@X9Ebox\xb0\xdb", glyphs.substr(0, 79),
+                             glyphs.substr(79, 79), glyphs.substr(158)}));
+  for (const char* term : {"screen", "tmux-256color", "linux", "vt100", "xterm-256color"}) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+      SCOPED_TRACE(std::string(term) + " " + locale);
+      const RunResult r = Run({"--color=always", "--range", "1-4", "PCBTEXT"},
+                              {std::string("TERM=") + term, std::string("LANG=") + locale});
+      EXPECT_EQ(r.exitCode, 0);
+      const std::string& out = r.output;
+      ASSERT_NE(out.find("\x1b[44m"), std::string::npos);
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(out[i]);
+        if (byte == '\x1b') {
+          // ESC [, digits and semicolons, m: SGR and nothing else.
+          ASSERT_EQ(out.compare(i, 2, "\x1b["), 0) << i;
+          std::size_t end = i + 2;
+          while (end < out.size() && (out[end] == ';' || (out[end] >= '0' && out[end] <= '9')))
+            ++end;
+          ASSERT_LT(end, out.size());
+          EXPECT_EQ(out[end], 'm') << i;
+          i = end;
+          continue;
+        }
+        EXPECT_TRUE(byte >= 32 || byte == '\n' || byte == '\r')
+            << "byte " << int(byte) << " at " << i;
+      }
+      if (std::string(term) == "screen" && std::string(locale) == "C") {
+        // 79 bytes less two codes: 71 cells, 8 of them before the padding.
+        EXPECT_EQ(out.substr(0, out.find('\n')),
+                  "\x1b[0m\x1b[1m\x1b[37m\x1b[44m+=+\x1b[0m\x1b[5m\x1b[1m\x1b[33m\x1b[44mbox##" +
+                      std::string(Width - 16, ' ') + "\x1b[0m");
+      }
+    }
+  }
+}
+
+// `auto` gives colours only on a terminal that TERM names, and not dumb.
+TEST_F(RuxviewTest, AutoColoursNeedATermThatIsNotDumb) {
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"@X1Fblue"}));
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{"TERM=xterm"}, true},
+      {{"TERM=dumb"}, false},
+      {{}, false},
+      {{"TERM="}, false},
+      {{"TERM=dumb", "NO_COLOR="}, false},
+  };
+  for (const auto& [environment, coloured] : cases) {
+    SCOPED_TRACE(environment.empty() ? "TERM unset" : environment.front());
+    for (const char* flag : {"--color=auto", "--color=always"}) {
+      SCOPED_TRACE(flag);
+      ProgramRun run;
+      run.binary = RUXVIEW_BINARY;
+      run.arguments = {flag, "--range", "1", "PCBTEXT.TXT"};
+      run.directory = dir_.path();
+      run.environment = environment;
+      run.outputOnTerminal = true;
+      const RunResult r = RunProgram(run);
+      EXPECT_EQ(r.exitCode, 0);
+      const bool always = std::string(flag) == "--color=always";
+      EXPECT_EQ(r.output.find("\x1b[44m") != std::string::npos, coloured || always) << r.output;
+      EXPECT_NE(r.output.find("blue"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(RuxviewTest, MarginWithRecordNumbersFromEightyFourColumns) {
   WriteFileBytes(dir_ / "PCBTEXT", RecordFile({"one", "two", "@X1Fthree"}));
   auto wide = Show({"--range", "2-3", "PCBTEXT"}, {}, 84);
@@ -422,7 +495,7 @@ TEST_F(RuxviewTest, InterruptResetsTheColours) {
   ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Log().size() > 0; }));
   terminal.Signal(SIGINT);
   EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
-  const std::string reset = "\x1b(B\x1b(B\x1b[m";  // xterm's rmacs and sgr0
+  const std::string reset = "\x1b[0m";
   EXPECT_TRUE(terminal.Log().ends_with(reset)) << terminal.Log().substr(terminal.Log().size() - 40);
 }
 

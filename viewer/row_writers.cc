@@ -168,18 +168,21 @@ std::string WithoutPadding(std::string_view capability) {
   return sent;
 }
 
-TerminalCodes PlainSgrCodes() {
+TerminalCodes PlainSgrCodes(bool sixteenColours) {
   TerminalCodes codes;
   codes.colours = true;
   codes.reset = SgrReset;
   codes.blink = "\x1b[5m";
   codes.bold = "\x1b[1m";
   codes.dim = "\x1b[2m";
-  for (int colour = 0; colour < 16; ++colour)
-    codes.foreground[colour] = "\x1b[3" + std::to_string(AnsiColour[colour & 7]) + "m";
+  for (int colour = 0; colour < 16; ++colour) {
+    const bool bright = sixteenColours && (colour & BrightBit) != 0;
+    codes.foreground[colour] =
+        (bright ? "\x1b[9" : "\x1b[3") + std::to_string(AnsiColour[colour & 7]) + "m";
+  }
   for (int colour = 0; colour < 8; ++colour)
     codes.background[colour] = "\x1b[4" + std::to_string(AnsiColour[colour]) + "m";
-  codes.brightByBold = true;
+  codes.brightByBold = !sixteenColours;
   return codes;
 }
 
@@ -189,9 +192,7 @@ void TerminalWriter::Begin(std::string& out) {
 
 void TerminalWriter::SetAttribute(std::string& out, TextAttribute attribute) {
   if (!codes_.colours || current_ == attribute) return;
-  // The reset may leave the alternate set too; it is entered again as needed.
   out += codes_.reset;
-  inAcs_ = false;
   if (Blinks(attribute)) out += codes_.blink;
   const int foreground = Foreground(attribute);
   if ((foreground & BrightBit) && codes_.brightByBold) out += codes_.bold;
@@ -229,7 +230,6 @@ void TerminalWriter::Row(std::string& out, std::size_t number, const ShownRow& r
     if (codes_.colours) {
       out += codes_.reset + codes_.dim + RecordNumber(number) + codes_.reset + " ";
       current_.reset();
-      inAcs_ = false;
     } else {
       out += RecordNumber(number) + " ";
     }

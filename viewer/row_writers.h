@@ -41,11 +41,12 @@ class HtmlWriter final : public RowWriter {
   std::string title_;
 };
 
-// The escape codes of the terminal at hand, from its terminfo entry or the
-// plain SGR codes; empty strings where the output must stay plain text.
+// The escape codes sent to the terminal at hand: plain SGR codes for the
+// attributes, and its terminfo entry's alternate set for line drawing;
+// empty strings where the output must stay plain text.
 struct TerminalCodes {
   bool colours = false;  // attributes and the margin's dimming are sent
-  std::string reset;     // every attribute off
+  std::string reset;     // every attribute off; the alternate set stays as it is
   std::string blink;
   std::string bold;  // bright foregrounds where only 8 colours exist
   std::string dim;
@@ -62,12 +63,16 @@ struct TerminalCodes {
 // they are for tputs, which we do not use, and would show as text.
 std::string WithoutPadding(std::string_view capability);
 
-// The plain SGR codes of an 8-colour ANSI terminal.
-TerminalCodes PlainSgrCodes();
+// The plain SGR codes, as `ls --color` writes them, which every ANSI
+// terminal and `less -R` take: bright foregrounds as bold, or as SGR 90 to
+// 97 for a terminal of `sixteenColours`. No alternate set.
+TerminalCodes PlainSgrCodes(bool sixteenColours = false);
 
-// The codes of $TERM's terminfo entry, each missing one the plain SGR code;
-// all of PlainSgrCodes when there is no entry.
-TerminalCodes TerminfoCodes();
+// The plain SGR codes for $TERM: sixteen colours where its terminfo entry
+// has them, and with `lineDrawing` the entry's alternate set (smacs, rmacs,
+// acsc, enacs), which only a terminal may be sent. Without an entry: the
+// 8-colour PlainSgrCodes.
+TerminalCodes TerminfoCodes(bool lineDrawing);
 
 // How the text bytes become characters on a terminal.
 enum class GlyphForm { Unicode, StandIn };

@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string("\x00\x01\xb0\xfe", 4), "\u2400\u263a\u2591\u25a0\n"},
         TerminalCase{"AlternateSetWhereItHasTheGlyph", Acs, GlyphForm::StandIn, 0, false,
                      "x\xb0\xb1y\xfe", "<0><f7><g0>x<a>aa</a>y<a>0</a><0>\n"},
-        // A reset may also leave the alternate set, so it is entered again.
+        // An SGR reset leaves the alternate set as it is.
         TerminalCase{"AlternateSetAfterColourChange", Acs, GlyphForm::StandIn, 0, false,
-                     "\xb0@X1F\xb0", "<0><f7><g0><a>a<0><b><f15><g1><a>a</a><0>\n"},
+                     "\xb0@X1F\xb0", "<0><f7><g0><a>a<0><b><f15><g1>a</a><0>\n"},
         TerminalCase{"AsciiWhereTheSetLacksIt", Acs, GlyphForm::StandIn, 0, false, "\x01",
                      "<0><f7><g0>o<0>\n"},
         TerminalCase{"AsciiWithoutAlternateSet", Bold, GlyphForm::StandIn, 0, false, "\xb0",
@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{"CutAtWidth", Plain, GlyphForm::Unicode, 3, false, "@X1Fabcdef", "abc\n"},
         TerminalCase{"DimMargin", Bold, GlyphForm::Unicode, 0, true, "a",
                      "<0><d> 12<0> <0><f7><g0>a<0>\n"},
-        TerminalCase{"PlainMargin", Plain, GlyphForm::Unicode, 0, true, "a", " 12 a\n"}),
+        TerminalCase{"PlainMargin", Plain, GlyphForm::Unicode, 0, true, "a", " 12 a\n"},
+        TerminalCase{"SgrBrightAsBold", PlainSgrCodes(), GlyphForm::Unicode, 0, false, "@X1Fa@X07b",
+                     "\x1b[0m\x1b[1m\x1b[37m\x1b[44ma\x1b[0m\x1b[37m\x1b[40mb\x1b[0m\n"},
+        TerminalCase{"SgrSixteenColours", PlainSgrCodes(true), GlyphForm::Unicode, 0, false,
+                     "@X1Ea@X06b", "\x1b[0m\x1b[93m\x1b[44ma\x1b[0m\x1b[33m\x1b[40mb\x1b[0m\n"}),
     [](const ::testing::TestParamInfo<TerminalCase>& info) {
       return std::string(info.param.name);
     });

@@ -47,14 +47,18 @@ std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options) {
       break;
   }
   const std::size_t columns = TerminalColumns();
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+  const bool unicode = UnicodeLocale();
   const bool colours =
-      ColoursWanted(options.colour, isatty(STDOUT_FILENO) != 0, std::getenv("NO_COLOR"));
+      ColoursWanted(options.colour, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
   TerminalCodes codes;
-  if (colours) codes = TerminfoCodes();
+  // Into a pipe or a file, line drawing is the ASCII stand-ins: the
+  // alternate set's shifts would show as text in a pager or an editor.
+  if (colours) codes = TerminfoCodes(terminal && !unicode);
   const bool margin = columns >= MarginTerminalColumns;
   const std::size_t width = margin ? columns - MarginColumns : columns;
   return std::make_unique<TerminalWriter>(
-      std::move(codes), UnicodeLocale() ? GlyphForm::Unicode : GlyphForm::StandIn, width, margin);
+      std::move(codes), unicode ? GlyphForm::Unicode : GlyphForm::StandIn, width, margin);
 }
 
 std::string ResetCodeFor(const ViewOptions& options, const RowWriter& writer) {

@@ -1,5 +1,6 @@
-// The terminal's own escape codes, from its terminfo entry. Kept apart:
-// <term.h> defines macros with everyday names.
+// What the terminal's terminfo entry tells: its colour count and its
+// alternate character set. Kept apart: <term.h> defines macros with
+// everyday names.
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
@@ -10,10 +11,7 @@ namespace rux {
 
 namespace {
 
-// PC colour numbers 0-7 in curses' order (COLOR_BLACK ... COLOR_WHITE).
-constexpr int CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-constexpr int BrightOffset = 8;
+constexpr int SixteenColours = 16;
 
 // A string capability, or nothing when the entry lacks it.
 const char* Capability(const char* name) {
@@ -28,26 +26,13 @@ void Take(std::string& code, const char* name) {
 
 }  // namespace
 
-TerminalCodes TerminfoCodes() {
-  TerminalCodes codes = PlainSgrCodes();
+// The colours themselves never come from the entry: its sgr0 and setaf
+// may hold SI or other codes that a pager such as `less -R` shows as text.
+TerminalCodes TerminfoCodes(bool lineDrawing) {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return codes;
-  Take(codes.reset, "sgr0");
-  Take(codes.blink, "blink");
-  Take(codes.bold, "bold");
-  Take(codes.dim, "dim");
-  const int colourCount = tigetnum("colors");
-  const char* setForeground = Capability("setaf");
-  const char* setBackground = Capability("setab");
-  codes.brightByBold = !(setForeground != nullptr && colourCount >= 16);
-  for (int colour = 0; colour < 16; ++colour) {
-    if (setForeground == nullptr) break;
-    int number = CursesColour[colour & 7];
-    if ((colour & BrightOffset) && !codes.brightByBold) number += BrightOffset;
-    codes.foreground[colour] = WithoutPadding(tiparm(setForeground, number));
-  }
-  for (int colour = 0; colour < 8 && setBackground != nullptr; ++colour)
-    codes.background[colour] = WithoutPadding(tiparm(setBackground, CursesColour[colour]));
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return PlainSgrCodes();
+  TerminalCodes codes = PlainSgrCodes(tigetnum("colors") >= SixteenColours);
+  if (!lineDrawing) return codes;
   const char* enter = Capability("smacs");
   const char* exit = Capability("rmacs");
   const char* pairs = Capability("acsc");

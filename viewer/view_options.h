@@ -48,8 +48,9 @@ struct ViewOptionsReading {
 };
 ViewOptionsReading ReadViewOptions(const CommandLine& line);
 
-// Whether the terminal form sends colours: the flag first, then NO_COLOR
-// (set and not empty) and whether standard output is a terminal.
-bool ColoursWanted(ColourWhen when, bool outputIsTerminal, const char* noColour);
+// Whether the terminal form sends colours: the flag first; under auto, none
+// for NO_COLOR (set and not empty), for a TERM that is unset, empty or
+// "dumb", or when standard output is not a terminal.
+bool ColoursWanted(ColourWhen when, bool outputIsTerminal, const char* noColour, const char* term);
 
 }  // namespace rux

@@ -104,30 +104,36 @@ struct ColourCase {
   const char* word;
   bool terminal;
   const char* noColour;
+  const char* term;
   bool wanted;
 };
 
 class Colours : public ::testing::TestWithParam<ColourCase> {};
 
-TEST_P(Colours, FollowFlagThenNoColourThenTerminal) {
+TEST_P(Colours, FollowFlagThenNoColourTermAndTerminal) {
   const ColourCase& c = GetParam();
   const std::optional<ColourWhen> when = ReadColourWhen(c.word);
   ASSERT_TRUE(when.has_value());
-  EXPECT_EQ(ColoursWanted(*when, c.terminal, c.noColour), c.wanted);
+  EXPECT_EQ(ColoursWanted(*when, c.terminal, c.noColour, c.term), c.wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Colours,
-    ::testing::Values(ColourCase{"AutoTerminal", "auto", true, nullptr, true},
-                      ColourCase{"AutoPipe", "auto", false, nullptr, false},
-                      ColourCase{"AutoNoColour", "auto", true, "1", false},
-                      ColourCase{"AutoEmptyNoColour", "auto", true, "", true},
-                      ColourCase{"AlwaysPipe", "always", false, nullptr, true},
-                      ColourCase{"AlwaysBeatsNoColour", "always", true, "1", true},
-                      ColourCase{"NeverTerminal", "never", true, nullptr, false},
-                      ColourCase{"TtyWord", "tty", true, nullptr, true},
-                      ColourCase{"ForceWord", "force", false, nullptr, true},
-                      ColourCase{"NoneWord", "none", true, nullptr, false}),
+    ::testing::Values(ColourCase{"AutoTerminal", "auto", true, nullptr, "xterm", true},
+                      ColourCase{"AutoPipe", "auto", false, nullptr, "xterm", false},
+                      ColourCase{"AutoNoColour", "auto", true, "1", "xterm", false},
+                      ColourCase{"AutoEmptyNoColour", "auto", true, "", "xterm", true},
+                      ColourCase{"AutoTermUnset", "auto", true, nullptr, nullptr, false},
+                      ColourCase{"AutoTermEmpty", "auto", true, nullptr, "", false},
+                      ColourCase{"AutoTermDumb", "auto", true, nullptr, "dumb", false},
+                      ColourCase{"AutoTermDumbish", "auto", true, nullptr, "dumb-emacs", true},
+                      ColourCase{"AlwaysPipe", "always", false, nullptr, "xterm", true},
+                      ColourCase{"AlwaysBeatsNoColour", "always", true, "1", "xterm", true},
+                      ColourCase{"AlwaysBeatsDumb", "always", false, nullptr, "dumb", true},
+                      ColourCase{"NeverTerminal", "never", true, nullptr, "xterm", false},
+                      ColourCase{"TtyWord", "tty", true, nullptr, "xterm", true},
+                      ColourCase{"ForceWord", "force", false, nullptr, nullptr, true},
+                      ColourCase{"NoneWord", "none", true, nullptr, "xterm", false}),
     [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
