@@ -32,6 +32,12 @@ void SourceFile::OpenHost(const std::string& hostPath, std::string_view dosName)
   Reset(fd);
 }
 
+void SourceFile::OpenStandardInput() {
+  name_ = "standard input";
+  hostPath_.clear();
+  Reset(STDIN_FILENO);
+}
+
 ProbeOutcome SourceFile::TryOpen(std::string_view dosName, int& error) {
   error = 0;
   MappedName mapped = MapDosName(dosName);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class SourceFile : public ByteSource {
   // Opens a host path as it stands (a file already found on the host);
   // `dosName` is the name the user gave for it, for the error line.
   void OpenHost(const std::string& hostPath, std::string_view dosName = {});
+  // Reads standard input, named "standard input" in error lines.
+  void OpenStandardInput();
   // Opens without stopping when the file is not there (no such entry, a name
   // that cannot name a file or is longer than 79 characters): Missing. Any
   // other failure: Failed, `error` set to the DOS error number, the stop
@@ -50,6 +53,8 @@ class SourceFile : public ByteSource {
 
   // The whole size of a regular file; nothing for a pipe or a device.
   std::optional<std::uint64_t> RegularFileSize() const { return HostFileSize(fd_); }
+  // When the source was last modified; nothing when it cannot be told.
+  std::optional<std::time_t> ModificationTime() const { return HostModificationTime(fd_); }
 
   // The next `count` bytes (at most FileBufferSize) without consuming them:
   // fewer only at the physical end. Stops on a read error.

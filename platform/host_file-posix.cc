@@ -234,6 +234,12 @@ std::optional<std::uint64_t> HostFileSize(int fd) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+std::optional<std::time_t> HostModificationTime(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return std::nullopt;
+  return st.st_mtime;
+}
+
 std::optional<std::uint64_t> HostBytesAfterOffset(int fd) {
   const std::optional<std::uint64_t> size = HostFileSize(fd);
   if (!size) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,10 @@ HostRead ReadHost(int fd, unsigned char* buffer, std::size_t size);
 // The size of the regular file open as `fd`; nothing for a pipe, a device
 // or when it cannot be told.
 std::optional<std::uint64_t> HostFileSize(int fd);
+
+// When the file open as `fd` was last modified; nothing when it cannot be
+// told.
+std::optional<std::time_t> HostModificationTime(int fd);
 
 // How many bytes of a regular file lie after the current offset of `fd`;
 // nothing for a pipe, a device or when it cannot be told.

@@ -61,6 +61,24 @@ class RuxviewTest : public ::testing::Test {
     return RunProgram(run);
   }
 
+  // A run that reads the file `name` as "-", on standard input: the file
+  // itself, or through a pipe from cat.
+  enum class Input { File, Pipe };
+  RunResult RunOnInput(const std::vector<std::string>& arguments, const std::string& name,
+                       Input input, std::vector<std::string> environment = {}) {
+    std::string command = std::string("'") + RUXVIEW_BINARY + "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " -";
+    command = input == Input::File ? "exec " + command + " < '" + name + "'"
+                                   : "cat '" + name + "' | " + command;
+    ProgramRun run;
+    run.binary = "/bin/sh";
+    run.arguments = {"-c", command};
+    run.directory = dir_.path();
+    run.environment = std::move(environment);
+    return RunProgram(run);
+  }
+
   std::unique_ptr<PtyTerminal> Show(const std::vector<std::string>& arguments,
                                     std::vector<std::pair<std::string, std::string>> env = {},
                                     int columns = 80) {
@@ -315,20 +333,27 @@ TEST_F(RuxviewTest, AnsRowsEndBeforeTheEightiethColumn) {
   EXPECT_EQ(r.output, "\x1b[0;37;40m" + std::string(Width, 'y') + "\x1b[0m" + CrLf);
 }
 
-// Every record of a whole file in its place, across the 128-byte loads.
+// Every record of a whole file in its place, across the 128-byte loads,
+// from the file or as "-" from standard input, its kind told alike.
 TEST_F(RuxviewTest, EveryRecordInItsRow) {
   std::vector<std::string> records;
   for (std::size_t k = 1; k <= Records; ++k) records.push_back("record " + std::to_string(k));
   for (const bool listing : {false, true}) {
     SCOPED_TRACE(listing ? "listing" : "record file");
     WriteFileBytes(dir_ / "SOURCE", listing ? Listing(records) : RecordFile(records));
-    const RunResult r = Run({"--range", "1-748", "SOURCE"});
     std::string expected;
     for (std::string text : records) {
       if (!listing) text.resize(Width, ' ');
       expected += text + "\n";
     }
-    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(Run({"--range", "1-748", "SOURCE"}).output, expected);
+    for (const Input input : {Input::File, Input::Pipe}) {
+      SCOPED_TRACE(input == Input::File ? "- from a file" : "- from a pipe");
+      const RunResult r = RunOnInput({"--range", "1-748"}, "SOURCE", input);
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(r.errors, "");
+      EXPECT_EQ(r.output, expected);
+    }
   }
 }
 
@@ -482,6 +507,11 @@ TEST_F(RuxviewTest, OtherFailuresGiveTheRunTimeErrorReport) {
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_EQ(r.output, "Runtime error 005 at 0001:0000.\r\n");
   EXPECT_EQ(r.errors, "ruxview: DIR (" + (dir_ / "DIR") + "): a directory, not a file\n");
+  // Standard input has no name of its own to give.
+  const RunResult input = RunOnInput({}, "DIR", Input::File);
+  EXPECT_EQ(input.exitCode, 5);
+  EXPECT_EQ(input.output, "Runtime error 005 at 0003:0000.\r\n");
+  EXPECT_EQ(input.errors, "ruxview: standard input: Is a directory\n");
 }
 
 // Ctrl-C in the middle of the rows puts the terminal's colours back first.

@@ -44,6 +44,20 @@ void PromptTexts::ProbedSource::Load() {
 }
 
 void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
+  if (dosName == StandardInputName) {
+    file_.OpenStandardInput();
+  } else {
+    OpenFile(dosName);
+  }
+  source_.TakeProbe();
+  const bool listing = kind == SourceKind::Listing ||
+                       (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
+  if (!listing) return;
+  listing_.emplace(source_, false);
+  for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
+}
+
+void PromptTexts::OpenFile(std::string_view dosName) {
   const std::string hostPath = HostPathOf(dosName, FileOp::Open);
   int fd = -1;
   if (const int error = OpenHostSource(hostPath, fd)) {
@@ -54,12 +68,6 @@ void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
   }
   CloseHost(fd);
   file_.OpenHost(hostPath);
-  source_.TakeProbe();
-  const bool listing = kind == SourceKind::Listing ||
-                       (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
-  if (!listing) return;
-  listing_.emplace(source_, false);
-  for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
 }
 
 std::string PromptTexts::Next() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,15 +16,20 @@ namespace rux {
 // What the file holds; Guess lets its first bytes decide.
 enum class SourceKind { Guess, Records, Listing };
 
+// The file name that stands for standard input.
+inline constexpr std::string_view StandardInputName = "-";
+
 // The record texts of a record file or a listing, one after the other, read
 // through the file layer's one buffer: memory does not grow with the file.
 class PromptTexts {
  public:
-  // Opens the file a DOS name resolves to. A missing file ends the program
-  // with a standard-error line and ExitCode::NotFound; any other failure with the
+  // Opens the file a DOS name resolves to, or standard input for
+  // StandardInputName. A missing file ends the program with a
+  // standard-error line and ExitCode::NotFound; any other failure with the
   // run-time error report.
   void Open(std::string_view dosName, SourceKind kind);
   bool IsListing() const { return listing_.has_value(); }
+  std::optional<std::time_t> ModificationTime() const { return file_.ModificationTime(); }
   // The text of the next record, starting at record 1: a record file's 79
   // text bytes after its attribute byte, or a listing's line after the
   // header (at most TextCapacity bytes; UTF-8 after a byte order mark and
@@ -48,6 +54,7 @@ class PromptTexts {
     std::size_t restShown_ = 0;  // the window of `rest_` shown last
   };
 
+  void OpenFile(std::string_view dosName);
   std::string NextRecord();
   SourceFile file_;
   ProbedSource source_{file_};
