@@ -107,6 +107,11 @@ void ListingReader::ReadLine(TextSpan& line, std::size_t cap) {
     firstUtf8Line_ = lineNumber_;
 }
 
+bool ListingReader::AtEnd() {
+  const int next = source_->Peek();
+  return next < 0 || next == CtrlZ;
+}
+
 void ListingReader::ReadRaw(TextSpan& text, std::size_t cap) {
   while (text.size() < cap) {
     const std::string_view window = source_->Window();

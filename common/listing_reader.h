@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/byte_source.h"
 #include "common/fixed_text.h"
@@ -57,6 +58,9 @@ class ListingReader {
   }
   // The same into `line`, which may be smaller than TextCapacity.
   void ReadLine(TextSpan& line, std::size_t cap);
+
+  // Whether no line is left: the physical end or a Ctrl-Z comes next.
+  bool AtEnd();
 
   ListingEncoding Encoding() const { return encoding_; }
   // True once a raw listing's first line-end byte has turned out to be an LF.
@@ -118,5 +122,13 @@ class ListingReader {
 
 // The console line that reports a line's problem.
 std::string LineProblemWarning(const LineProblem& problem);
+
+// The line that tells of a raw listing whose line `line` reads as UTF-8
+// (FirstUtf8Line): `file` names what was read ("listing"), `redo` how to
+// read it again as UTF-8 ("compile it").
+inline std::string Utf8HintLine(std::size_t line, std::string_view file, std::string_view redo) {
+  return "Warning: line " + std::to_string(line) + " reads as UTF-8; if the " + std::string(file) +
+         " was saved as UTF-8, " + std::string(redo) + " with --utf8";
+}
 
 }  // namespace rux

@@ -6,6 +6,7 @@
 
 #include "common/command_line.h"
 #include "common/host_options.h"
+#include "common/listing_reader.h"
 
 namespace rux::ruxc {
 
@@ -31,8 +32,7 @@ inline constexpr std::string_view LfLineEndsNote =
 // After "Pass 2 ...": a listing read as code page 437 bytes that looks as if
 // an editor saved it as UTF-8.
 inline std::string Utf8HintLine(std::size_t line) {
-  return "Warning: line " + std::to_string(line) +
-         " reads as UTF-8; if the listing was saved as UTF-8, compile it with --utf8";
+  return rux::Utf8HintLine(line, "listing", "compile it");
 }
 // Always written in the current directory, wherever the listing lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT";

@@ -2,6 +2,7 @@
 // libvterm, checked cell by cell and colour by colour, and its page and ANSI
 // file read back byte for byte.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@
 
 namespace rux::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::size_t Records = 748;
 constexpr std::size_t Width = 79;
@@ -145,9 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"CodeAtTheEnd", "@X2Aend@X4F", {{U"end", 0x2A}}},
         CodeCase{"CodeCutAtTheEnd", "@X2Aend@X4", {{U"end@X4", 0x2A}}},
         CodeCase{"XCutAtTheEnd", "end@X", {{U"end@X", 0x07}}},
+        // Not a UTF-8 sequence, which would bring the hint under the row.
         CodeCase{"Glyphs",
-                 std::string("\x01\xdb\xb0\x00\x7f", 5),
-                 {{U"\u263a\u2588\u2591\u2400\u2302", 0x07}}}),
+                 std::string("\x01\xb0\xdb\x00\x7f", 5),
+                 {{U"\u263a\u2591\u2588\u2400\u2302", 0x07}}}),
     [](const ::testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RuxviewTest, EightColourTerminalShowsBrightAsBold) {
@@ -379,6 +384,8 @@ TEST_F(RuxviewTest, KindOptionsOverrideTheFirstBytes) {
   WriteFileBytes(dir_ / "EDITED.TXT", edited);
   EXPECT_EQ(Run({"--range", "1", "EDITED.TXT"}, unicode).output, "-" + firstRecord.substr(1));
   EXPECT_EQ(Run({"--listing", "--range", "1", "EDITED.TXT"}).output, "first record\n");
+  // As a display file, the header is lines like any other.
+  EXPECT_EQ(Run({"--display", "--range", "1-2", "PCBTEXT.TXT"}).output, Rule + "\nheader line\n");
 }
 
 // A listing saved by today's editors: UTF-8 after the byte order mark, LF
@@ -395,16 +402,198 @@ TEST_F(RuxviewTest, ListingsInEveryEncodingShowTheSameRows) {
   };
   const std::string expected =
       "\x1b[0;1;37;44m\xc9\xcd\xbb caf\x82\x1b[0m" + CrLf + "\x1b[0;37;40msecond\x1b[0m" + CrLf;
-  const std::pair<const char*, std::string> listings[] = {
-      {"raw", Listing(raw)},
-      {"raw with LF", lf(Listing(raw))},
-      {"UTF-8", bom + Listing(utf8)},
-      {"UTF-8 with LF", bom + lf(Listing(utf8))},
+  struct Case {
+    const char* name;
+    std::string listing;
+    std::vector<std::string> flags;
   };
-  for (const auto& [name, listing] : listings) {
+  const Case listings[] = {
+      {"raw", Listing(raw), {}},
+      {"raw with LF", lf(Listing(raw)), {}},
+      {"UTF-8", bom + Listing(utf8), {}},
+      {"UTF-8 with LF", bom + lf(Listing(utf8)), {}},
+      {"UTF-8 without the mark", Listing(utf8), {"--utf8"}},
+      {"UTF-8 with LF without the mark", lf(Listing(utf8)), {"--utf8"}},
+      {"UTF-8 with the mark and the flag", bom + Listing(utf8), {"--utf8"}},
+  };
+  for (const Case& c : listings) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(dir_ / "PCBTEXT.TXT", c.listing);
+    std::vector<std::string> arguments = c.flags;
+    arguments.insert(arguments.end(), {"--ans", "--range", "1-2", "PCBTEXT.TXT"});
+    const RunResult r = Run(arguments);
+    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.errors, "");
+  }
+}
+
+// A file read as code page 437 that reads as UTF-8 gets ruxc's hint, after
+// the rows, on standard error alone.
+TEST_F(RuxviewTest, Utf8WithoutItsMarkGetsTheHint) {
+  const std::string utf8 = "caf\u00e9 \u2554\u2550\u2557";
+  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"plain", utf8}));
+  WriteFileBytes(dir_ / "SCREEN", "plain\r\n" + utf8 + "\r\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string hint;
+  };
+  const Case cases[] = {
+      {{"PCBTEXT.TXT"}, "line 13 reads as UTF-8; if the listing was saved as UTF-8, view it"},
+      {{"--display", "SCREEN"},
+       "line 2 reads as UTF-8; if the display file was saved as UTF-8, view it"},
+      {{"--range", "1", "PCBTEXT.TXT"}, ""},  // the line was not read
+      {{"--utf8", "PCBTEXT.TXT"}, ""},
+      {{"--records", "PCBTEXT.TXT"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const RunResult r = Run(c.arguments);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.errors, c.hint.empty() ? "" : "ruxview: Warning: " + c.hint + " with --utf8\n");
+    EXPECT_TRUE(r.output.starts_with(c.arguments.front() == "--display" ? "plain\n" : ""));
+  }
+}
+
+// A display file shows the lines it has, each a row in its colours, with
+// no header and no padding to 748 rows.
+TEST_F(RuxviewTest, DisplayFilesShowTheirLines) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> flags;
+    std::string shown;
+  };
+  std::string many;
+  std::string manyShown;
+  for (int line = 1; line <= 800; ++line) {
+    many += "line " + std::to_string(line) + CrLf;
+    manyShown += "line " + std::to_string(line) + "\n";
+  }
+  const Case cases[] = {
+      {"CrLf", "@X1Fone\r\ntwo\r\n", {}, "one\ntwo\n"},
+      {"Lf", "one\ntwo\n", {}, "one\ntwo\n"},
+      {"NoLineEnd", "@X1Fone", {}, "one\n"},
+      {"EmptyLines", "\r\n\r\nthree\r\n", {}, "\n\nthree\n"},
+      {"CtrlZEndsIt", "one\r\n\x1a two\r\n", {}, "one\n"},
+      {"Empty", "", {}, ""},
+      {"Range", "one\r\ntwo\r\nthree\r\n", {"--range", "2-5"}, "two\nthree\n"},
+      {"RangePastTheEnd", "one\r\n", {"--range", "2-3"}, ""},
+      {"PastRecord748", many, {}, manyShown},
+      {"LongLineWhole", std::string(255, 'x') + "yz", {}, std::string(255, 'x') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(dir_ / "SCREEN", c.file);
+    std::vector<std::string> arguments = c.flags;
+    arguments.insert(arguments.end(), {"--display", "SCREEN"});
+    const RunResult r = Run(arguments);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, c.shown);
+  }
+}
+
+// The external display files that ruxtint makes of the bundled colouring
+// example, and its templates, each line in its colours.
+TEST_F(RuxviewTest, DisplayTheBundledExternalFiles) {
+  fs::create_directory(dir_ / "bbs");
+  WriteFileBytes(dir_ / "bbs/pcbtext", "board texts");
+  fs::copy(EXAMPLES_DIR "/colouring", dir_.path(), fs::copy_options::recursive);
+  ProgramRun tint;
+  tint.binary = RUXTINT_BINARY;
+  tint.arguments = {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,2,3"};
+  tint.directory = dir_.path();
+  tint.environment = {"LANG=C.UTF-8"};
+  ASSERT_EQ(RunProgram(tint).exitCode, 0);
+  const std::string blue = "\x1b[0;34;40m";
+  const std::string green = "\x1b[0;32;40m";
+  const std::string cyan = "\x1b[0;36;40m";
+  const std::string grey = "\x1b[0;37;40m";
+  const std::string end = "\x1b[0m" + CrLf;
+  const std::string note = grey + "Sysop note: this second line never reaches the board." + end;
+  const std::pair<const char*, std::string> files[] = {
+      {"disp\\pcbtext.1",
+       blue + "Bulletin one: " + green + "the file areas move to a new drive tonight." + end},
+      {"disp\\pcbtext.2",
+       green + "Door games are back, " + blue + "see the menu at disp\\doors." + end},
+      {"disp\\pcbtext.3", cyan + "Thanks for calling, " + blue + "come back soon." + end},
+      {"ext\\pcbtext.1",
+       grey + "@1@Bulletin one: @2@the file areas move to a new drive tonight.@3@" + end + note},
+  };
+  for (const auto& [name, shown] : files) {
     SCOPED_TRACE(name);
-    WriteFileBytes(dir_ / "PCBTEXT.TXT", listing);
-    EXPECT_EQ(Run({"--ans", "--range", "1-2", "PCBTEXT.TXT"}).output, expected);
+    const RunResult r = Run({"--display", "--ans", name});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.output, shown);
+  }
+}
+
+// The SAUCE record read back from the end of the ANSI file, whose bytes
+// before it are the file without --sauce.
+TEST_F(RuxviewTest, SauceRecordEndsTheAnsFile) {
+  ASSERT_EQ(mkdir((dir_ / "BBS").c_str(), 0755), 0);
+  WriteFileBytes(dir_ / "BBS/PCBTEXT", RecordFile({"@X1Fone", "two"}));
+  WriteFileBytes(dir_ / "SCREEN", "@X1Fone\r\ntwo\r\nthree\r\n");
+  // 2026-03-07 23:30 UTC, which is the 8th an hour east.
+  const timespec times[2] = {{1772926200, 0}, {1772926200, 0}};
+  for (const char* name : {"BBS/PCBTEXT", "SCREEN"})
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / name).c_str(), times, 0), 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool fromInput;
+    std::vector<std::string> environment;
+    std::string title;
+    std::string date;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"RecordFile", {"--ans", "bbs\\pcbtext"}, false, {"TZ=UTC"}, "pcbtext", "20260307", Records},
+      {"Range",
+       {"--ans", "--range", "2-3", "BBS/PCBTEXT"},
+       false,
+       {"TZ=UTC"},
+       "PCBTEXT",
+       "20260307",
+       2},
+      {"LocalDate", {"--ans", "BBS/PCBTEXT"}, false, {"TZ=CET-1"}, "PCBTEXT", "20260308", Records},
+      {"Display", {"--ans", "--display", "SCREEN"}, false, {"TZ=UTC"}, "SCREEN", "20260307", 3},
+      {"StandardInput", {"--ans", "--display"}, true, {"TZ=UTC"}, "", "20260307", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.emplace_back("--sauce");
+    const RunResult plain = c.fromInput
+                                ? RunOnInput(c.arguments, "SCREEN", Input::File, c.environment)
+                                : Run(c.arguments, c.environment);
+    const RunResult r = c.fromInput ? RunOnInput(arguments, "SCREEN", Input::File, c.environment)
+                                    : Run(arguments, c.environment);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.errors, "");
+    const std::size_t trailer = 1 + 128;
+    ASSERT_GT(r.output.size(), trailer);
+    const std::string ans = r.output.substr(0, r.output.size() - trailer);
+    EXPECT_EQ(ans, plain.output);
+    EXPECT_EQ(r.output[ans.size()], '\x1a');
+    const std::string record = r.output.substr(ans.size() + 1);
+    auto number = [&](std::size_t at, std::size_t bytes) {
+      std::uint64_t value = 0;
+      for (std::size_t i = bytes; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(record[at + i]);
+      return value;
+    };
+    EXPECT_EQ(record.substr(0, 7), "SAUCE00");
+    std::string title = c.title;
+    title.resize(35, ' ');
+    EXPECT_EQ(record.substr(7, 35), title);
+    EXPECT_EQ(record.substr(82, 8), c.date);
+    EXPECT_EQ(number(90, 4), ans.size());
+    EXPECT_EQ(record[94], 1);
+    EXPECT_EQ(record[95], 1);
+    EXPECT_EQ(number(96, 2), 80u);
+    EXPECT_EQ(number(98, 2), c.lines);
+    EXPECT_EQ(record.substr(106, 8), std::string("IBM VGA\0", 8));
   }
 }
 
@@ -485,6 +674,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--records", "--listing", "PCBTEXT"},
                  1,
                  "--records and --listing"},
+        SlipCase{"DisplayWithRecords",
+                 {"--display", "--records", "PCBTEXT"},
+                 1,
+                 "--display and --records"},
+        SlipCase{"DisplayWithListing",
+                 {"--listing", "PCBTEXT", "--display"},
+                 1,
+                 "--display and --listing"},
+        SlipCase{"SauceWithoutAns", {"--sauce", "PCBTEXT"}, 1, "--sauce goes with --ans"},
+        SlipCase{"SauceWithHtml", {"--html", "--sauce", "PCBTEXT"}, 1, "--sauce goes with --ans"},
         SlipCase{"UnknownOption", {"--colour=never", "PCBTEXT"}, 1, "unknown option"},
         SlipCase{"UnknownOptionAfterName", {"PCBTEXT", "--raw"}, 1, "unknown option"},
         SlipCase{"ColourWord", {"--color=sometimes", "PCBTEXT"}, 1, "--color \"sometimes\""},

@@ -43,17 +43,21 @@ void PromptTexts::ProbedSource::Load() {
   SetWindow(window.data(), window.data() + window.size());
 }
 
-void PromptTexts::Open(std::string_view dosName, SourceKind kind) {
+void PromptTexts::Open(std::string_view dosName, SourceKind kind, bool forceUtf8) {
   if (dosName == StandardInputName) {
     file_.OpenStandardInput();
   } else {
     OpenFile(dosName);
   }
   source_.TakeProbe();
+  if (kind == SourceKind::Display) {
+    listing_.emplace(source_, forceUtf8);
+    return;
+  }
   const bool listing = kind == SourceKind::Listing ||
                        (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
   if (!listing) return;
-  listing_.emplace(source_, false);
+  listing_.emplace(source_, forceUtf8);
   for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
 }
 

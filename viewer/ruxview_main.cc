@@ -7,17 +7,20 @@
 #include <strings.h>
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "common/command_line.h"
 #include "common/diagnostic.h"
+#include "common/listing_reader.h"
 #include "common/stop.h"
 #include "viewer/colour_codes.h"
 #include "viewer/preview_output.h"
 #include "viewer/prompt_texts.h"
 #include "viewer/row_writers.h"
 #include "viewer/ruxview_texts.h"
+#include "viewer/sauce_record.h"
 #include "viewer/view_options.h"
 
 namespace rux {
@@ -37,11 +40,16 @@ std::size_t TerminalColumns() {
   return size.ws_col;
 }
 
-std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options) {
+std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options, const PromptTexts& texts) {
   switch (options.form) {
     case OutputForm::Html:
       return std::make_unique<HtmlWriter>(options.name);
     case OutputForm::Ans:
+      if (options.sauce) {
+        const std::time_t modified = texts.ModificationTime().value_or(std::time(nullptr));
+        return std::make_unique<SauceEnding>(std::make_unique<AnsWriter>(),
+                                             SauceTitle(options.name), LocalDate(modified));
+      }
       return std::make_unique<AnsWriter>();
     case OutputForm::Terminal:
       break;
@@ -74,14 +82,18 @@ int Run(int argc, char** argv) {
   const ViewOptionsReading reading = ReadViewOptions(line);
   if (!reading.slip.empty()) StopWithLine(reading.slip, ExitCode::Slip);
   const ViewOptions& options = reading.options;
-  std::unique_ptr<RowWriter> writer = WriterFor(options);
+  PromptTexts texts;
+  texts.Open(options.name, options.kind, options.utf8);
+  std::unique_ptr<RowWriter> writer = WriterFor(options, texts);
   PrepareOutputSignals(ResetCodeFor(options, *writer));
 
-  PromptTexts texts;
-  texts.Open(options.name, options.kind);
   PreviewOutput output;
   writer->Begin(output.Buffer());
+  // A record file and a listing have all their records; a display file
+  // shows the lines it has.
+  const bool toTheEnd = options.kind == SourceKind::Display;
   for (std::size_t number = 1; number <= options.range.last; ++number) {
+    if (toTheEnd && texts.AtEnd()) break;
     const std::string text = texts.Next();
     if (number < options.range.first) continue;
     writer->Row(output.Buffer(), number, ApplyColourCodes(text));
@@ -90,6 +102,9 @@ int Run(int argc, char** argv) {
   writer->End(output.Buffer());
   output.Flush();
   texts.Close();
+  if (const std::optional<std::size_t> line = texts.FirstUtf8Line()) {
+    Diagnose(Utf8HintLine(*line, toTheEnd ? "display file" : "listing", "view it"));
+  }
   return EXIT_SUCCESS;
 }
 

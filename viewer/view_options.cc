@@ -1,6 +1,8 @@
 #include "viewer/view_options.h"
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 #include "common/record_format.h"
 
@@ -10,22 +12,36 @@ namespace {
 
 constexpr std::size_t MaxNumberDigits = 3;  // RecordCount has three
 
-constexpr std::array<OptionSpec, 6> Specs = {{
+constexpr std::array<OptionSpec, 9> Specs = {{
     {"range", true},
     {"records", false},
     {"listing", false},
+    {"display", false},
+    {"utf8", false},
     {"html", false},
     {"ans", false},
+    {"sauce", false},
     {"color", true},
 }};
 
-constexpr std::array<OptionHelp, 6> Help = {{
+constexpr std::array<OptionHelp, 9> Help = {{
     {"--range A-B", "show records A to B only (or one record: --range N), 1 to 748"},
     {"--records", "read FILE as a record file, whatever its first bytes say"},
     {"--listing", "read FILE as a listing, whatever its first bytes say"},
+    {"--display", "read FILE as a board display file: each line a row, colour codes applied"},
+    {"--utf8", "read a listing or display file as UTF-8 even without the byte order mark"},
     {"--html", "write one HTML page instead of terminal output"},
     {"--ans", "write a classic ANSI file (code page 437, CR LF) instead"},
+    {"--sauce", "end the ANSI file with a SAUCE record: title, date, 80 columns, VGA font"},
     {"--color=WHEN", "colours on a terminal: auto (the default), always or never"},
+}};
+
+// Options that exclude each other, in the order their slips are told.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> Exclusive = {{
+    {"html", "ans"},
+    {"records", "listing"},
+    {"display", "records"},
+    {"display", "listing"},
 }};
 
 std::optional<std::size_t> ReadRecordNumber(std::string_view digits) {
@@ -70,19 +86,25 @@ std::span<const OptionHelp> ViewOptionHelp() { return Help; }
 ViewOptionsReading ReadViewOptions(const CommandLine& line) {
   ViewOptionsReading reading;
   ViewOptions& options = reading.options;
-  options.range = {1, RecordCount};
-  if (line.Has("html") && line.Has("ans")) {
-    reading.slip = "--html and --ans exclude each other";
-    return reading;
+  for (const auto& [one, other] : Exclusive) {
+    if (line.Has(one) && line.Has(other)) {
+      reading.slip =
+          "--" + std::string(one) + " and --" + std::string(other) + " exclude each other";
+      return reading;
+    }
   }
-  if (line.Has("records") && line.Has("listing")) {
-    reading.slip = "--records and --listing exclude each other";
+  if (line.Has("sauce") && !line.Has("ans")) {
+    reading.slip = "--sauce goes with --ans only";
     return reading;
   }
   if (line.Has("html")) options.form = OutputForm::Html;
   if (line.Has("ans")) options.form = OutputForm::Ans;
   if (line.Has("records")) options.kind = SourceKind::Records;
   if (line.Has("listing")) options.kind = SourceKind::Listing;
+  if (line.Has("display")) options.kind = SourceKind::Display;
+  options.utf8 = line.Has("utf8");
+  options.sauce = line.Has("sauce");
+  options.range = {1, options.kind == SourceKind::Display ? EveryLine : RecordCount};
   if (const std::optional<std::string> value = line.Value("range")) {
     const std::optional<RecordRange> range = ReadRecordRange(*value);
     if (!range) {

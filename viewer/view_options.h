@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,12 +12,15 @@
 
 namespace rux {
 
-// The records shown, counted from 1, both ends included.
+// The records shown, counted from 1, both ends included; a display file's
+// lines, whose `last` is EveryLine when no range was given.
 struct RecordRange {
   std::size_t first = 1;
   std::size_t last = 0;
   bool operator==(const RecordRange&) const = default;
 };
+
+inline constexpr std::size_t EveryLine = std::numeric_limits<std::size_t>::max();
 
 // "N" or "A-B" in decimal digits, 1 <= A <= B <= RecordCount; nothing for
 // anything else.
@@ -34,6 +38,8 @@ struct ViewOptions {
   OutputForm form = OutputForm::Terminal;
   ColourWhen colour = ColourWhen::Auto;
   RecordRange range;
+  bool utf8 = false;   // a listing or display file is UTF-8 without its mark
+  bool sauce = false;  // the ANSI file ends with a SAUCE record
 };
 
 // The options ruxview knows, for ReadCommandLine.
