@@ -28,11 +28,11 @@ constexpr std::array<OptionHelp, 9> Help = {{
     {"--range A-B", "show records A to B only (or one record: --range N), 1 to 748"},
     {"--records", "read FILE as a record file, whatever its first bytes say"},
     {"--listing", "read FILE as a listing, whatever its first bytes say"},
-    {"--display", "read FILE as a board display file: each line a row, colour codes applied"},
-    {"--utf8", "read a listing or display file as UTF-8 even without the byte order mark"},
+    {"--display", "read FILE as a board display file: each line a row, to its end"},
+    {"--utf8", "read a listing or display file as UTF-8 without its mark"},
     {"--html", "write one HTML page instead of terminal output"},
     {"--ans", "write a classic ANSI file (code page 437, CR LF) instead"},
-    {"--sauce", "end the ANSI file with a SAUCE record: title, date, 80 columns, VGA font"},
+    {"--sauce", "end the ANSI file with a SAUCE record: title, date, width, font"},
     {"--color=WHEN", "colours on a terminal: auto (the default), always or never"},
 }};
 

@@ -64,27 +64,34 @@ TEST_P(OptionSlips, AreFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, OptionSlips,
-    ::testing::Values(SlipCase{"NameAlone", Line({}), false},
-                      SlipCase{"HtmlWithAns", Line({{"html", ""}, {"ans", ""}}), true},
-                      SlipCase{"AnsWithHtml", Line({{"ans", ""}, {"html", ""}}), true},
-                      SlipCase{"HtmlTwice", Line({{"html", ""}, {"html", ""}}), false},
-                      SlipCase{"RecordsWithListing", Line({{"records", ""}, {"listing", ""}}),
-                               true},
-                      SlipCase{"BadRange", Line({{"range", "9-1"}}), true},
-                      SlipCase{"BadColour", Line({{"color", "sometimes"}}), true},
-                      SlipCase{"NoName", Line({}, {}), true},
-                      SlipCase{"TwoNames", Line({}, {"A", "B"}), true}),
+    ::testing::Values(
+        SlipCase{"NameAlone", Line({}), false},
+        SlipCase{"HtmlWithAns", Line({{"html", ""}, {"ans", ""}}), true},
+        SlipCase{"AnsWithHtml", Line({{"ans", ""}, {"html", ""}}), true},
+        SlipCase{"HtmlTwice", Line({{"html", ""}, {"html", ""}}), false},
+        SlipCase{"RecordsWithListing", Line({{"records", ""}, {"listing", ""}}), true},
+        SlipCase{"DisplayWithRecords", Line({{"records", ""}, {"display", ""}}), true},
+        SlipCase{"DisplayWithListing", Line({{"display", ""}, {"listing", ""}}), true},
+        SlipCase{"DisplayWithUtf8", Line({{"display", ""}, {"utf8", ""}}), false},
+        SlipCase{"SauceWithAns", Line({{"sauce", ""}, {"ans", ""}}), false},
+        SlipCase{"SauceAlone", Line({{"sauce", ""}}), true},
+        SlipCase{"SauceWithHtml", Line({{"sauce", ""}, {"html", ""}}), true},
+        SlipCase{"BadRange", Line({{"range", "9-1"}}), true},
+        SlipCase{"BadColour", Line({{"color", "sometimes"}}), true},
+        SlipCase{"NoName", Line({}, {}), true}, SlipCase{"TwoNames", Line({}, {"A", "B"}), true}),
     [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
 
 TEST(ViewOptions, TakeWhatTheLineSays) {
-  const ViewOptionsReading reading = ReadViewOptions(Line(
-      {{"ans", ""}, {"listing", ""}, {"range", "3-4"}, {"color", "never"}}, {"c:\\bbs\\PCBTEXT"}));
+  const ViewOptionsReading reading = ReadViewOptions(
+      Line({{"ans", ""}, {"listing", ""}, {"range", "3-4"}, {"color", "never"}, {"sauce", ""}},
+           {"c:\\bbs\\PCBTEXT"}));
   ASSERT_EQ(reading.slip, "");
   EXPECT_EQ(reading.options.name, "c:\\bbs\\PCBTEXT");
   EXPECT_EQ(reading.options.form, OutputForm::Ans);
   EXPECT_EQ(reading.options.kind, SourceKind::Listing);
   EXPECT_EQ(reading.options.range, (RecordRange{3, 4}));
   EXPECT_EQ(reading.options.colour, ColourWhen::Never);
+  EXPECT_TRUE(reading.options.sauce);
 }
 
 TEST(ViewOptions, ShowEveryRecordByDefault) {
@@ -92,6 +99,18 @@ TEST(ViewOptions, ShowEveryRecordByDefault) {
   EXPECT_EQ(reading.options.range, (RecordRange{1, 748}));
   EXPECT_EQ(reading.options.kind, SourceKind::Guess);
   EXPECT_EQ(reading.options.form, OutputForm::Terminal);
+  EXPECT_FALSE(reading.options.utf8);
+  EXPECT_FALSE(reading.options.sauce);
+}
+
+// A display file has no fixed count of lines; a range still picks some.
+TEST(ViewOptions, DisplayShowsEveryLineByDefault) {
+  const ViewOptionsReading all = ReadViewOptions(Line({{"display", ""}, {"utf8", ""}}));
+  EXPECT_EQ(all.options.kind, SourceKind::Display);
+  EXPECT_EQ(all.options.range, (RecordRange{1, EveryLine}));
+  EXPECT_TRUE(all.options.utf8);
+  const ViewOptionsReading some = ReadViewOptions(Line({{"range", "2-9"}, {"display", ""}}));
+  EXPECT_EQ(some.options.range, (RecordRange{2, 9}));
 }
 
 TEST(ViewOptions, TheLastRangeGivenCounts) {
