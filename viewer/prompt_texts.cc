@@ -50,14 +50,13 @@ void PromptTexts::Open(std::string_view dosName, SourceKind kind, bool forceUtf8
     OpenFile(dosName);
   }
   source_.TakeProbe();
-  if (kind == SourceKind::Display) {
-    listing_.emplace(source_, forceUtf8);
-    return;
-  }
+  // A display file is read as lines, as a listing is, from its first line.
+  const bool display = kind == SourceKind::Display;
   const bool listing = kind == SourceKind::Listing ||
                        (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
-  if (!listing) return;
+  if (!display && !listing) return;
   listing_.emplace(source_, forceUtf8);
+  if (display) return;
   for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
 }
 
