@@ -314,19 +314,20 @@ TEST_F(RuxviewTest, LongRowsAreCutAtTheTerminalsWidth) {
   EXPECT_EQ(terminal->Text(2, 1, 4), "next");
 }
 
-// The ANSI file, byte for byte.
+// The ANSI file, byte for byte: the bytes that a terminal acts on become
+// "?", the other C0 bytes and those above 127 stay as code page 437 art.
 TEST_F(RuxviewTest, AnsFileBytes) {
-  const std::string controls = "\x07\x08\x09\x0a\x0d\x1a\x1b";
-  WriteFileBytes(
-      dir_ / "PCBTEXT",
-      RecordFile({"@X1FHi@X07", "@X9E!" + controls + std::string("\x00\x01\xdb", 3), "plain"}));
+  const std::string controls("\x00\x05\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x18\x1a\x1b\x7f", 15);
+  const std::string kept = "\x01\x04\x06\x10\x13\x19\x1c\x1f\x80\xdb\xff";
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile({"@X1FHi@X07", "@X9E!" + controls + kept, "plain"}));
   const RunResult r = Run({"--ans", "PCBTEXT"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.errors, "");
   const std::string pad = std::string(Width, ' ');
   std::string expected = "\x1b[0;1;37;44mHi\x1b[0;37;40m" + pad.substr(10) + "\x1b[0m" + CrLf;
-  expected += "\x1b[0;1;5;33;44m!???????" + std::string("\x00\x01\xdb", 3) + pad.substr(15) +
-              "\x1b[0m" + CrLf;
+  expected += "\x1b[0;1;5;33;44m!" + std::string(controls.size(), '?') + kept +
+              pad.substr(std::string("@X9E!").size() + controls.size() + kept.size()) + "\x1b[0m" +
+              CrLf;
   expected += "\x1b[0;37;40mplain" + pad.substr(5) + "\x1b[0m" + CrLf;
   for (std::size_t record = 4; record <= Records; ++record) expected += CrLf;
   EXPECT_EQ(r.output, expected);

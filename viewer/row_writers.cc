@@ -22,16 +22,26 @@ constexpr std::array<std::string_view, 16> VgaColour = {
     "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
     "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
 
-// Bytes that would move the cursor or end the file in an art viewer.
+// Bytes that a terminal or an art viewer acts on instead of showing: they
+// would move the cursor, ring, switch the character set, cancel or start a
+// sequence, or end the file. The other C0 bytes are glyphs of code page 437.
 bool BreaksAnsFile(std::uint8_t byte) {
   switch (byte) {
+    case 0:  // NUL
+    case 5:  // ENQ
     case 7:  // BEL
     case 8:  // BS
     case 9:  // TAB
     case LF:
+    case 11:  // VT
+    case 12:  // FF
     case CR:
+    case 14:  // SO
+    case 15:  // SI
+    case 24:  // CAN
     case CtrlZ:
-    case 27:  // ESC
+    case 27:   // ESC
+    case 127:  // DEL
       return true;
     default:
       return false;
