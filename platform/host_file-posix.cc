@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/dos_name.h"
 #include "platform/exit_codes.h"
@@ -95,24 +97,118 @@ bool IsDirectory(const std::string& path) {
   return StatRetrying(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Follows symbolic links from `path` to the file that a write would reach,
-// which need not exist yet. Returns 0 or an errno value.
-int FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+// A sticky directory that everyone may write to: others can plant entries
+// there that we must not follow or replace.
+bool IsSharedDirectory(const struct stat& directory) {
+  return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+}
+
+// True when an entry of `owner` in `directory` (a shared one) may be used:
+// it is ours or the directory owner's.
+bool TrustedOwner(uid_t owner, const std::string& directory) {
+  struct stat st;
+  if (StatRetrying(directory, st) != 0 || !IsSharedDirectory(st)) return true;
+  return owner == geteuid() || owner == st.st_uid;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+// The directory above `path`, a path without links ("" is the current one).
+std::string ParentOf(const std::string& path) {
+  if (path.empty()) return "..";
+  if (path == "/") return path;
+  const std::size_t slash = path.rfind('/');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (last == "..") return path + "/..";
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Puts the components of `path` in front of those still to be walked.
+void PushComponents(std::string_view path, std::vector<std::string>& pending) {
+  std::vector<std::string> components;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view component = path.substr(0, slash);
+    if (!component.empty()) components.emplace_back(component);
+    path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+  }
+  pending.insert(pending.end(), components.rbegin(), components.rend());
+}
+
+// How a walk to the file that a write would reach ended: at `target` (which
+// need not exist yet), at an errno value, or at the rule that refused.
+struct Walk {
+  int err = 0;
+  const char* refusal = nullptr;
+  std::string target;
+};
+
+// Walks `path` one component at a time as the kernel would, following every
+// symbolic link on the way ourselves, so that the rule for shared
+// directories holds for each of them whatever the kernel's own settings.
+// Without a link on the way the target is `path` as given.
+Walk WalkToTarget(const std::string& path) {
+  Walk walk;
+  if (path.empty()) {
+    walk.err = ENOENT;
+    return walk;
+  }
+  std::vector<std::string> pending;  // the next component last
+  PushComponents(path, pending);
+  std::string at = path.front() == '/' ? "/" : "";
+  bool linked = false;
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.back());
+    pending.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      at = ParentOf(at);
+      continue;
+    }
+    const std::string next = JoinPath(at, name);
     struct stat st;
-    if (int err = LstatRetrying(target, st)) return err == ENOENT ? 0 : err;
-    if (!S_ISLNK(st.st_mode)) return 0;
+    if (int err = LstatRetrying(next, st)) {
+      // Only the last component may be missing: it is the file to be made.
+      if (err != ENOENT || !pending.empty()) {
+        walk.err = err;
+        return walk;
+      }
+      at = next;
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      at = next;
+      continue;
+    }
+    if (++links > MaxLinkDepth) {
+      walk.err = ELOOP;
+      return walk;
+    }
+    if (!TrustedOwner(st.st_uid, at.empty() ? "." : at)) {
+      walk.refusal = "a link of another user in a shared directory";
+      return walk;
+    }
     char link[PATH_MAX];
     ssize_t length;
     do {
-      length = readlink(target.c_str(), link, sizeof link - 1);
+      length = readlink(next.c_str(), link, sizeof link - 1);
     } while (length < 0 && errno == EINTR);
-    if (length < 0) return errno;
-    std::string next(link, static_cast<std::size_t>(length));
-    target = next.front() == '/' ? next : DirectoryOf(target) + "/" + next;
+    if (length <= 0) {
+      walk.err = length < 0 ? errno : ENOENT;
+      return walk;
+    }
+    linked = true;
+    if (link[0] == '/') at = "/";
+    PushComponents(std::string_view(link, static_cast<std::size_t>(length)), pending);
   }
-  return ELOOP;
+  walk.target = linked ? (at.empty() ? "." : at) : path;
+  return walk;
 }
 
 mode_t CurrentUmask() {
@@ -283,8 +379,10 @@ int ReplacementFile::Create(const std::string& hostPath) {
   Discard();
   IgnoreFileSizeSignal();
 
-  std::string target;
-  if (int err = FollowLinks(hostPath, target)) return DosError(err, FileOp::Create, hostPath);
+  const Walk walk = WalkToTarget(hostPath);
+  if (walk.refusal != nullptr) return Refuse(Number(RunError::AccessDenied), walk.refusal);
+  if (walk.err != 0) return DosError(walk.err, FileOp::Create, hostPath);
+  const std::string& target = walk.target;
 
   // Rename would replace a file without write bits, and root may write
   // anything, so the read-only rule is ours to keep.
@@ -296,6 +394,9 @@ int ReplacementFile::Create(const std::string& hostPath) {
     return Refuse(Number(RunError::AccessDenied), "a directory is in the way");
   if (replacing && !S_ISREG(old.st_mode))
     return Refuse(Number(RunError::AccessDenied), "not a regular file");
+  if (replacing && !TrustedOwner(old.st_uid, DirectoryOf(target))) {
+    return Refuse(Number(RunError::AccessDenied), "a file of another user in a shared directory");
+  }
   if (replacing && (old.st_mode & AnyWriteBit) == 0) {
     return Refuse(Number(RunError::AccessDenied), "read-only (no write permission)");
   }

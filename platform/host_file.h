@@ -68,6 +68,12 @@ bool SameHostFile(const std::string& a, const std::string& b);
 // destination. Until then the old file is untouched; a failure, Discard or
 // the destructor removes the temporary. A destination that is a symbolic
 // link is replaced at the link's target. At most one is open at a time.
+//
+// In a sticky directory that everyone may write to (a shared one), a link
+// of another user than us and the directory's owner is not followed, and a
+// file of such a user is not replaced: the rule that the kernel keeps for
+// the links it follows itself, kept here for every link on the way to the
+// destination, directory components included.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -75,9 +81,10 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();
 
-  // Refuses a read-only file (no write bit for anyone, also for root) or a
-  // directory in the destination's place with 5, then creates the
-  // temporary. Returns 0 or the DOS error number.
+  // Refuses with 5 a link or a file of another user in a shared directory,
+  // a read-only file (no write bit for anyone, also for root) or a
+  // directory in the destination's place, then creates the temporary.
+  // Returns 0 or the DOS error number.
   int Create(const std::string& hostPath);
 
   // Writes all of `data`, retrying short writes and EINTR. Returns 0 or the

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/scratch_directory.h"
 
@@ -202,6 +203,120 @@ TEST_F(HostFileTest, RootKeepsTheOldOwner) {
   ASSERT_EQ(stat(dir_.Join("FILE").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, Owner);
   EXPECT_EQ(st.st_gid, Group);
+}
+
+// In a sticky directory that everyone may write to, a link or a file is
+// used only when it belongs to us or to the directory's owner, wherever the
+// link stands on the way; elsewhere links are followed as always.
+TEST_F(HostFileTest, SharedDirectoryRule) {
+  if (geteuid() != 0) GTEST_SKIP() << "entries of another user are made with lchown, as root";
+  constexpr uid_t Other = 65534;
+  constexpr const char* LinkRefused = "a link of another user in a shared directory";
+  constexpr const char* FileRefused = "a file of another user in a shared directory";
+  struct Entry {
+    const char* name;
+    const char* link;  // the link's text; nullptr for a file
+    uid_t owner;
+  };
+  struct {
+    const char* name;
+    uid_t directoryOwner;  // of the sticky directory SHARED
+    std::vector<Entry> entries;
+    const char* destination;
+    const char* refusal;   // nullptr: replaced
+    const char* replaced;  // the file that gets the bytes
+  } cases[] = {
+      {"link of another",
+       0,
+       {{"SHARED/LINK", "../SUB/TARGET", Other}},
+       "SHARED/LINK",
+       LinkRefused,
+       nullptr},
+      {"dangling link of another",
+       0,
+       {{"SHARED/LINK", "../SUB/NEW", Other}},
+       "SHARED/LINK",
+       LinkRefused,
+       nullptr},
+      {"directory on the way",
+       0,
+       {{"SHARED/DIR", "../SUB", Other}},
+       "SHARED/DIR/TARGET",
+       LinkRefused,
+       nullptr},
+      {"link met inside a link",
+       0,
+       {{"SHARED/INNER", "../SUB", Other}, {"SHARED/OUTER", "INNER/TARGET", 0}},
+       "SHARED/OUTER",
+       LinkRefused,
+       nullptr},
+      {"own link", 0, {{"SHARED/LINK", "../SUB/TARGET", 0}}, "SHARED/LINK", nullptr, "SUB/TARGET"},
+      {"link of the directory's owner",
+       Other,
+       {{"SHARED/LINK", "../SUB/TARGET", Other}},
+       "SHARED/LINK",
+       nullptr,
+       "SUB/TARGET"},
+      {"link of another outside",
+       0,
+       {{"SUB/LINK", "TARGET", Other}},
+       "SUB/LINK",
+       nullptr,
+       "SUB/TARGET"},
+      {"file of another",
+       0,
+       {{"SHARED/FILE", nullptr, Other}},
+       "SHARED/FILE",
+       FileRefused,
+       nullptr},
+      {"file of another through own link",
+       0,
+       {{"SHARED/FILE", nullptr, Other}, {"SUB/LINK", "../SHARED/FILE", 0}},
+       "SUB/LINK",
+       FileRefused,
+       nullptr},
+      {"file of the directory's owner",
+       Other,
+       {{"SHARED/FILE", nullptr, Other}},
+       "SHARED/FILE",
+       nullptr,
+       "SHARED/FILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    mkdir(dir.Join("SUB").c_str(), 0777);
+    dir.Write("SUB/TARGET", "old");
+    const std::string shared = dir.Join("SHARED");
+    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.directoryOwner, 0), 0);
+    for (const Entry& entry : c.entries) {
+      const std::string path = dir.Join(entry.name);
+      if (entry.link != nullptr) {
+        ASSERT_EQ(symlink(entry.link, path.c_str()), 0);
+      } else {
+        dir.Write(entry.name, "old");
+      }
+      ASSERT_EQ(lchown(path.c_str(), entry.owner, 0), 0);
+    }
+    const std::set<std::string> sub = dir.Entries("SUB");
+    const std::set<std::string> inShared = dir.Entries("SHARED");
+    ReplacementFile file;
+    const int error = file.Create(dir.Join(c.destination));
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(error, 5);
+      EXPECT_EQ(LastFailureReason(), c.refusal);
+      EXPECT_EQ(dir.Read("SUB/TARGET"), "old");
+      EXPECT_EQ(dir.Entries("SUB"), sub) << "nothing made";
+      EXPECT_EQ(dir.Entries("SHARED"), inShared) << "nothing made";
+      continue;
+    }
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(file.Write(Bytes("new"), 3), 0);
+    ASSERT_EQ(file.Commit(), 0);
+    EXPECT_EQ(dir.Read(c.replaced), "new");
+  }
 }
 
 // Replaces `path` with more bytes than a file size limit allows; exits with
