@@ -86,7 +86,7 @@ void WriteExternalFiles(Console& console, ChangerState& state) {
     if (probe == ProbeOutcome::Missing) continue;
     // A template that is there but cannot be read is a failure, never a skip.
     if (probe == ProbeOutcome::Failed)
-      StopNamingFile(error, FileOp::Open, templateName, DosErrorReason(error));
+      StopNamingFile(error, FileOp::Open, templateName, ProbeFailureReason(error));
     const std::string displayName =
         state.externalPath + std::string(texts::ExternalFilePrefix) + number;
     // A display file whose name does not fit is never written under a cut name.

@@ -16,6 +16,12 @@ std::string DosErrorReason(int error) {
   return std::string(texts::ErrorNumberLabel) + std::to_string(error);
 }
 
+std::string ProbeFailureReason(int error) {
+  const std::string rule = LastRefusal();
+  if (rule.empty()) return DosErrorReason(error);
+  return rule + ", " + std::string(texts::ErrorNumberLabel) + std::to_string(error);
+}
+
 void StopNamingFile(int error, FileOp op, std::string_view dosName, std::string_view reason) {
   std::string hostPath(dosName);
   if (dosName.size() <= DosNameLimit) hostPath = AbsoluteHostPath(dosName).value_or(hostPath);

@@ -10,6 +10,11 @@ namespace rux {
 // The short reason for a DOS error number ("access denied, error 5").
 std::string DosErrorReason(int error);
 
+// The reason of the probe that has just failed with `error`: the file
+// layer's own rule when one refused ("not a regular file, error 5"), else
+// DosErrorReason.
+std::string ProbeFailureReason(int error);
+
 // Ends the run with the run-time error report of a failure on `dosName`
 // that the file layer did not stop at itself (a probe that failed, a name
 // that does not fit), and after it one line on standard error: the name, the

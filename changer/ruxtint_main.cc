@@ -85,7 +85,7 @@ void CheckTemplate() {
     }
     case rux::ProbeOutcome::Failed:
       rux::StopNamingFile(error, rux::FileOp::Open, rux::texts::TemplateName,
-                          rux::DosErrorReason(error));
+                          rux::ProbeFailureReason(error));
   }
 }
 

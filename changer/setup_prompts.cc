@@ -1,6 +1,8 @@
 #include "changer/setup_prompts.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "changer/changer_texts.h"
 #include "changer/file_failure.h"
@@ -9,6 +11,8 @@
 #include "changer/screen_layout.h"
 #include "common/record_format.h"
 #include "platform/dos_name.h"
+#include "platform/exit_codes.h"
+#include "platform/host_file.h"
 
 namespace rux {
 
@@ -28,6 +32,15 @@ constexpr int NotStarted = 2;
 std::string Capped(std::string text, std::size_t capacity) {
   if (text.size() > capacity) text.resize(capacity);
   return text;
+}
+
+// The directory is made, or taken as it stands, only where no link planted
+// by another user leads.
+void StopAtPlantedLink(std::string_view answer) {
+  if (answer.size() > DosNameLimit) return;
+  const std::optional<std::string> directory = ResolveDosName(answer);
+  if (directory && CheckLinksOnTheWay(*directory) != 0)
+    StopNamingFile(Number(RunError::AccessDenied), FileOp::Create, answer, LastFailureReason());
 }
 
 std::string Reason(std::string_view opening, std::string_view why, std::string_view name) {
@@ -109,6 +122,7 @@ void AskExternalPath(Console& console, ChangerState& state) {
     command = Capped(std::string(texts::InterpreterSwitch) + command, TextCapacity);
     // A command that would be cut would make the directory under a cut name.
     const bool tooLong = command.size() > InterpreterArgumentLimit;
+    if (!tooLong) StopAtPlantedLink(answer);
     startStatus =
         tooLong ? NotStarted : StartInterpreter(console, command, state.interpreterOutput);
     const int started = startStatus;

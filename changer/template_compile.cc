@@ -59,7 +59,7 @@ bool CompileTemplate(Console& console, ChangerState& state) {
   const ProbeOutcome probe = ProbeOpen(texts::TemplateName, error);
   if (probe == ProbeOutcome::Missing) return false;
   if (probe == ProbeOutcome::Failed)
-    StopNamingFile(error, FileOp::Open, texts::TemplateName, DosErrorReason(error));
+    StopNamingFile(error, FileOp::Open, texts::TemplateName, ProbeFailureReason(error));
 
   ClearWorkArea(console);
   DrawEmptyBar(console);

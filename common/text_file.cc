@@ -21,7 +21,11 @@ void SourceFile::Stop(int error, FileOp op, std::uint64_t block) const {
 }
 
 void SourceFile::Open(std::string_view dosName) {
-  OpenHost(HostPathOf(dosName, FileOp::Open), dosName);
+  name_ = dosName;
+  hostPath_ = HostPathOf(dosName, FileOp::Open);
+  int fd = -1;
+  if (int error = OpenRegularHostFile(hostPath_, fd)) Stop(error, FileOp::Open, 0);
+  Reset(fd);
 }
 
 void SourceFile::OpenHost(const std::string& hostPath, std::string_view dosName) {
@@ -53,7 +57,7 @@ ProbeOutcome SourceFile::TryOpen(std::string_view dosName, int& error) {
     return ProbeOutcome::Failed;
   }
   int fd = -1;
-  error = OpenHostSource(mapped.hostPath, fd);
+  error = OpenRegularHostFile(mapped.hostPath, fd);
   if (error == Number(RunError::FileNotFound) || error == Number(RunError::PathNotFound))
     return ProbeOutcome::Missing;
   if (error != 0) {
@@ -96,18 +100,15 @@ void SourceFile::Load() {
   SetWindow(buffer_, buffer_ + ReadBlock(buffer_, FileBufferSize));
 }
 
-std::uint64_t SourceFile::SkipRest() {
-  std::uint64_t skipped = Window().size();
+std::optional<std::uint64_t> SourceFile::SkipRest() {
+  const std::uint64_t skipped = Window().size();
   Consume(skipped);
   if (const std::optional<std::uint64_t> after = HostBytesAfterOffset(fd_)) {
     atEnd_ = true;
     return skipped + *after;
   }
-  for (std::string_view window = Window(); !window.empty(); window = Window()) {
-    skipped += window.size();
-    Consume(window.size());
-  }
-  return skipped;
+  if (skipped == 0 && Peek() < 0) return 0;
+  return std::nullopt;
 }
 
 std::string_view SourceFile::Lookahead(std::size_t count) {

@@ -30,14 +30,17 @@ class SourceFile : public ByteSource {
   SourceFile& operator=(const SourceFile&) = delete;
   ~SourceFile() override;
 
-  // Opens the file that a DOS name resolves to; stops on failure.
+  // Opens the file that a DOS name of the program's own resolves to; stops
+  // on failure. It must be a regular file: a FIFO or a device is refused
+  // (5) without waiting on it.
   void Open(std::string_view dosName);
-  // Opens a host path as it stands (a file already found on the host);
-  // `dosName` is the name the user gave for it, for the error line.
+  // Opens a host path as it stands (a file already found on the host, a
+  // pipe included); `dosName` is the name the user gave for it, for the
+  // error line.
   void OpenHost(const std::string& hostPath, std::string_view dosName = {});
   // Reads standard input, named "standard input" in error lines.
   void OpenStandardInput();
-  // Opens without stopping when the file is not there (no such entry, a name
+  // Opens as Open does, without stopping when the file is not there (no such entry, a name
   // that cannot name a file or is longer than 79 characters): Missing. Any
   // other failure: Failed, `error` set to the DOS error number, the stop
   // left to the caller.
@@ -48,8 +51,12 @@ class SourceFile : public ByteSource {
   // Closes the source; stops on failure.
   void Close();
   // Consumes the rest of the source and returns how many bytes that was: a
-  // regular file's size tells it without reading them all.
-  std::uint64_t SkipRest();
+  // regular file's size tells it without reading them all. A pipe or a
+  // device, which may never end, is not read on: 0 when one look finds its
+  // end, else nothing.
+  std::optional<std::uint64_t> SkipRest();
+  // True for a pipe or a device: its end cannot be told without reading to it.
+  bool IsStream() const { return !HostBytesAfterOffset(fd_); }
 
   // The whole size of a regular file; nothing for a pipe or a device.
   std::optional<std::uint64_t> RegularFileSize() const { return HostFileSize(fd_); }

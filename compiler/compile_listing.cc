@@ -46,10 +46,24 @@ std::size_t CountLinesLeft(ByteSource& source, bool anyLineEnds) {
   return lines + (inLine ? 1 : 0);
 }
 
-std::string LinesLeftWarningLine(std::size_t lines) {
-  return "Warning: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + " after line " +
-         std::to_string(HeaderLines + RecordCount) + " not read";
+std::string LinesLeftWarningLine(std::optional<std::size_t> lines) {
+  const std::string after =
+      " after line " + std::to_string(HeaderLines + RecordCount) + " not read";
+  if (!lines) return "Warning: the rest" + after + " (not a regular file)";
+  return "Warning: " + std::to_string(*lines) + (*lines == 1 ? " line" : " lines") + after;
 }
+
+namespace {
+
+// A pipe or a device may never end, so its lines are not counted: 0 when
+// its end or a Ctrl-Z comes next, else nothing.
+std::optional<std::size_t> LinesLeftOfStream(SourceFile& source) {
+  const int next = source.Peek();
+  if (next < 0 || next == CtrlZ) return 0;
+  return std::nullopt;
+}
+
+}  // namespace
 
 void CompileListing(const FoundSource& source, bool forceUtf8) {
   const MappedName destination = RefuseSourceAsDestination(source, ruxc::DestinationName);
@@ -91,14 +105,15 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
     firstUtf8Line = reader.FirstUtf8Line();
   }
   // The reader has handed the source back right after the last record line.
-  const std::size_t linesLeft = CountLinesLeft(listing, anyLineEnds);
+  const std::optional<std::size_t> linesLeft =
+      listing.IsStream() ? LinesLeftOfStream(listing) : CountLinesLeft(listing, anyLineEnds);
   WriteOutLine("");
   WriteOutLine("");
   WriteOutLine(PassTwoLine);
   if (lfLineEnds) WriteOutLine(ruxc::LfLineEndsNote);
   if (firstUtf8Line) WriteOutLine(ruxc::Utf8HintLine(*firstUtf8Line));
   for (const LineProblem& problem : problems) WriteOutLine(LineProblemWarning(problem));
-  if (linesLeft > 0) WriteOutLine(LinesLeftWarningLine(linesLeft));
+  if (linesLeft != 0) WriteOutLine(LinesLeftWarningLine(linesLeft));
 
   listing.Close();
   // A console that is gone fails here, before the old record file is replaced.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "common/byte_source.h"
@@ -13,8 +14,9 @@ namespace rux {
 // an end counts), up to a Ctrl-Z or the physical end.
 std::size_t CountLinesLeft(ByteSource& source, bool anyLineEnds = false);
 
-// The console line for `lines` listing lines after the last record line.
-std::string LinesLeftWarningLine(std::size_t lines);
+// The console line for `lines` listing lines after the last record line; for
+// nothing, the line for a pipe or a device whose rest was not read.
+std::string LinesLeftWarningLine(std::optional<std::size_t> lines);
 
 // Compiles the listing that the front end found into "PCBTEXT" in the
 // current directory: skips the header, then writes one record per line for
@@ -22,7 +24,8 @@ std::string LinesLeftWarningLine(std::size_t lines);
 // The listing is read as UTF-8 when it begins with the byte order mark or
 // when `forceUtf8` is set; after the progress messages come a note when its
 // lines ended in LF, the warnings about what could not be read as code page
-// 437, and a warning of lines after the last record line. Refuses a listing
+// 437, and a warning of lines after the last record line (a pipe or a device
+// is not read on to count them, it may never end). Refuses a listing
 // that is "PCBTEXT" itself and a source that looks like a record file; any
 // file failure stops the program with the run-time error report.
 void CompileListing(const FoundSource& source, bool forceUtf8 = false);

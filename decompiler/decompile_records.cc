@@ -36,9 +36,10 @@ void WriteListingHeader(DestinationFile& listing) {
 
 }  // namespace
 
-std::string BytesLeftWarningLine(std::uint64_t bytes) {
-  return "Warning: " + std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") +
-         " after record " + std::to_string(RecordCount) + " not read";
+std::string BytesLeftWarningLine(std::optional<std::uint64_t> bytes) {
+  const std::string after = " after record " + std::to_string(RecordCount) + " not read";
+  if (!bytes) return "Warning: the rest" + after + " (not a regular file)";
+  return "Warning: " + std::to_string(*bytes) + (*bytes == 1 ? " byte" : " bytes") + after;
 }
 
 FrameCopy CopyRecordFrame(ByteSource& source, DestinationFile& listing) {
@@ -121,12 +122,12 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
       if (copy.cutBy) cuts.push_back({record, copy.length + 1, *copy.cutBy});
     }
   }
-  const std::uint64_t bytesLeft = records.SkipRest();
+  const std::optional<std::uint64_t> bytesLeft = records.SkipRest();
   WriteOutLine("");
   WriteOutLine("");
   WriteOutLine(PassTwoLine);
   for (const Cut& cut : cuts) WriteOutLine(CutWarningLine(cut.record, cut.column, cut.byte));
-  if (bytesLeft > 0) WriteOutLine(BytesLeftWarningLine(bytesLeft));
+  if (bytesLeft != 0) WriteOutLine(BytesLeftWarningLine(bytesLeft));
 
   records.Close();
   // A console that is gone fails here, before the old listing is replaced.

@@ -43,8 +43,9 @@ Utf8Line Utf8ListingLine(std::string_view text);
 // `column` (from 1) by `byte`.
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte);
 
-// The console line for `bytes` bytes after the last record.
-std::string BytesLeftWarningLine(std::uint64_t bytes);
+// The console line for `bytes` bytes after the last record; for nothing, the
+// line for a pipe or a device whose rest was not read.
+std::string BytesLeftWarningLine(std::optional<std::uint64_t> bytes);
 
 // Turns the record file that the front end found into "PCBTEXT.TXT" in the
 // current directory: the header, then one listing line per record, with the
@@ -52,7 +53,8 @@ std::string BytesLeftWarningLine(std::uint64_t bytes);
 // the UTF-8 encoding the listing begins with the byte order mark and every
 // record's whole text is in its line, so none is cut.
 // Refuses a source that is "PCBTEXT.TXT" itself, and one that looks like a
-// listing; warns of bytes after the last record; any file failure stops the
+// listing; warns of bytes after the last record (a pipe or a device is not
+// read on to count them, it may never end); any file failure stops the
 // program with the run-time error report.
 void DecompileRecords(const FoundSource& source, ListingEncoding encoding = ListingEncoding::Raw);
 

@@ -249,6 +249,8 @@ std::string LastFailureReason() {
   return std::strerror(lastErrno);
 }
 
+std::string LastRefusal() { return lastRule != nullptr ? lastRule : ""; }
+
 int DosError(int err, FileOp op, const std::string& hostPath) {
   lastErrno = err;
   lastRule = nullptr;
@@ -289,10 +291,12 @@ int DosError(int err, FileOp op, const std::string& hostPath) {
   }
 }
 
-int OpenHostSource(const std::string& hostPath, int& fd) {
+namespace {
+
+int OpenForReading(const std::string& hostPath, bool regularOnly, int& fd) {
   int opened;
   do {
-    opened = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    opened = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
   } while (opened < 0 && errno == EINTR);
   if (opened < 0) return DosError(errno, FileOp::Open, hostPath);
   struct stat st;
@@ -305,8 +309,29 @@ int OpenHostSource(const std::string& hostPath, int& fd) {
     close(opened);
     return Refuse(Number(RunError::AccessDenied), "a directory, not a file");
   }
+  if (regularOnly && !S_ISREG(st.st_mode)) {
+    close(opened);
+    return Refuse(Number(RunError::AccessDenied), "not a regular file");
+  }
+  // Reads of a regular file never wait; the flag goes all the same, so that
+  // the descriptor reads as any other.
+  if (regularOnly && fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int error = DosError(errno, FileOp::Open, hostPath);
+    close(opened);
+    return error;
+  }
   fd = opened;
   return 0;
+}
+
+}  // namespace
+
+int OpenHostSource(const std::string& hostPath, int& fd) {
+  return OpenForReading(hostPath, false, fd);
+}
+
+int OpenRegularHostFile(const std::string& hostPath, int& fd) {
+  return OpenForReading(hostPath, true, fd);
 }
 
 namespace {
@@ -371,6 +396,11 @@ bool SameHostFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return StatRetrying(a, sa) == 0 && StatRetrying(b, sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+int CheckLinksOnTheWay(const std::string& hostPath) {
+  const Walk walk = WalkToTarget(hostPath);
+  return walk.refusal != nullptr ? Refuse(Number(RunError::AccessDenied), walk.refusal) : 0;
 }
 
 ReplacementFile::~ReplacementFile() { Discard(); }

@@ -23,9 +23,18 @@ int DosError(int err, FileOp op, const std::string& hostPath);
 // ("read-only (no write permission)"). Empty before any failure.
 std::string LastFailureReason();
 
+// The rule of ours that refused in the last failure ("not a regular file"),
+// or empty when a call of the host failed.
+std::string LastRefusal();
+
 // Opens an existing file for reading. Returns 0 and sets `fd`, or the DOS
 // error number; a directory is not a file (error 5).
 int OpenHostSource(const std::string& hostPath, int& fd);
+
+// The same for a regular file only: the open never waits (a FIFO without a
+// writer would hold it for ever), and a FIFO or a device is refused with 5,
+// "not a regular file". For the files a program opens by names of its own.
+int OpenRegularHostFile(const std::string& hostPath, int& fd);
 
 // What a read gave: `got` bytes (0 at the physical end), or `error`, the
 // DOS error number (0 when the read succeeded).
@@ -113,6 +122,12 @@ class ReplacementFile {
   uid_t owner_ = 0;
   gid_t group_ = 0;
 };
+
+// Walks `hostPath` link by link as a ReplacementFile would. Returns 5 when
+// a link of another user in a shared directory stands on the way (the
+// reason in LastFailureReason), else 0: a missing entry or any other
+// failure on the way is left to the call that uses the path.
+int CheckLinksOnTheWay(const std::string& hostPath);
 
 // Removes the temporary of the open ReplacementFile, if this process made
 // one. Safe to call from a signal handler.

@@ -285,6 +285,44 @@ TEST(ConvertersTest, RuxdTellsHowManyBytesWereNotRead) {
                           "Warning: 4 bytes after record 748 not read\r\n");
 }
 
+struct StreamCase {
+  const char* name;
+  const Program* program;
+  std::string feed;  // the shell command whose output is the source
+  std::string warning;
+};
+
+// A pipe or a device may never end: after the last record, or the 759th
+// line, it is not read on to count the rest; one that ends there gets no
+// warning.
+TEST(ConvertersTest, StreamsAreNotReadOnPastTheLastRecord) {
+  const std::string rest = " not read (not a regular file)";
+  const std::vector<StreamCase> cases = {
+      {"ruxd on /dev/zero", &Ruxd, "exec \"$0\" /dev/zero",
+       "Warning: the rest after record 748" + rest},
+      {"ruxc on an endless pipe", &Ruxc, "yes \"$(printf 'y\\r')\" | \"$0\" /dev/stdin",
+       "Warning: the rest after line 759" + rest},
+      {"ruxd on a pipe that ends after the last record", &Ruxd, "cat RECORDS | \"$0\" /dev/stdin",
+       ""},
+      {"ruxc on a pipe with a Ctrl-Z after the last line", &Ruxc, "cat LISTING | \"$0\" /dev/stdin",
+       ""},
+  };
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir / "RECORDS", RecordFile(NumberedRecords()));
+    std::vector<std::string> lines(Records, "line");
+    WriteFileBytes(dir / "LISTING", ListingOf(lines) + "\x1a" + ListingOf(lines));
+    ProgramRun run;
+    run.binary = "/bin/sh";
+    run.arguments = {"-c", c.feed, c.program->binary};
+    run.directory = dir.path();
+    const RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.output, NormalOutput(*c.program) + (c.warning.empty() ? "" : c.warning + CrLf));
+  }
+}
+
 TEST(ConvertersTest, RuxdWritesHeaderAndOneLinePerRecord) {
   TempDir dir;
   auto records = NumberedRecords();

@@ -36,6 +36,7 @@
 #include "common/text_file.h"
 #include "tests/program_runner.h"
 #include "tests/pty_terminal.h"
+#include "tests/read_gate.h"
 
 namespace rux::test {
 namespace {
@@ -441,9 +442,10 @@ TEST(FaultInjectionTest, RuxtintBreakDuringTheCompile) {
     // The header and the lines before the record that follows the tick.
     const std::size_t fed =
         shown == 0 ? 0 : tmpl.find("@1@line " + std::to_string(TickRecords[shown - 1]) + "\r");
-    FifoSource source(dir, "pcbtext.txt", tmpl.substr(0, fed));
+    // The template is a regular file: the changer takes no FIFO for it.
+    ReadGate source(dir / "pcbtext.txt", tmpl, fed);
 
-    PtyTerminal t(PtyTerminal::Options{RUXTINT_BINARY, dir.path(), {}, 80, 25});
+    PtyTerminal t(PtyTerminal::Options{RUXTINT_BINARY, dir.path(), source.Environment(), 80, 25});
     const auto answer = [&](int row, const std::string& prompt, const std::string& text) {
       ASSERT_TRUE(t.WaitForText(row, 1, prompt)) << t.Row(row);
       t.Type(text);
@@ -467,9 +469,7 @@ TEST(FaultInjectionTest, RuxtintBreakDuringTheCompile) {
       return dark == shown;
     })) << t.Row(BarRow);
     t.CtrlC();
-    // The writer stays open: closed before the program has opened the
-    // template, it would leave that open waiting for ever.
-    source.Feed(tmpl.substr(fed));
+    source.Open();
     EXPECT_EQ(t.WaitExit(), BreakExit);
     EXPECT_NE(t.Log().find(texts::BreakLine), std::string::npos);
     EXPECT_TRUE(t.ModesAfterExit().c_lflag & ICANON);

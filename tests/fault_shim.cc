@@ -7,9 +7,13 @@
 //   RUX_SHIM_PATH=TEXT                  only calls on a path that holds TEXT
 //                                       (and calls on a descriptor) fail
 //   RUX_SHIM_LOG=FILE                   one line "name errno" per failure made
+//   RUX_SHIM_GATE=FILE:OFFSET:FIFO      reads of the regular file FILE stop
+//                                       at byte OFFSET, once, until a byte or
+//                                       the end comes from FIFO: a file read
+//                                       as slowly as the test lets it
 //
 // Calls: stat, lstat, opendir, readdir, mkostemp, fsync, fchmod, rename,
-// readlink. No allocation: the programs may call these from anywhere.
+// readlink, read. No allocation: the programs may call these from anywhere.
 
 // The shim defines these calls itself, so the fortified wrappers that the
 // hardened builds put in the headers must stay out.
@@ -18,6 +22,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -93,6 +98,40 @@ F Next(F self) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, info.dli_sname));
 }
 
+// The gate of RUX_SHIM_GATE, taken apart once; passed when it has let the
+// reads on.
+struct Gate {
+  bool set = false;
+  bool passed = false;
+  char file[PATH_MAX] = {};
+  off_t offset = 0;
+  char fifo[PATH_MAX] = {};
+};
+
+Gate& TheGate() {
+  static Gate gate;
+  static bool read = false;
+  if (read) return gate;
+  read = true;
+  const char* text = getenv("RUX_SHIM_GATE");
+  const char* first = text == nullptr ? nullptr : strchr(text, ':');
+  const char* second = first == nullptr ? nullptr : strchr(first + 1, ':');
+  if (second == nullptr || static_cast<size_t>(first - text) >= sizeof gate.file ||
+      strlen(second + 1) >= sizeof gate.fifo)
+    return gate;
+  memcpy(gate.file, text, static_cast<size_t>(first - text));
+  gate.offset = atoll(first + 1);
+  strcpy(gate.fifo, second + 1);
+  gate.set = true;
+  return gate;
+}
+
+bool IsGatedFile(int fd, const Gate& gate) {
+  struct stat at, file;
+  return fstat(fd, &at) == 0 && S_ISREG(at.st_mode) && stat(gate.file, &file) == 0 &&
+         at.st_dev == file.st_dev && at.st_ino == file.st_ino;
+}
+
 }  // namespace
 
 extern "C" {
@@ -149,6 +188,29 @@ ssize_t readlink(const char* path, char* buffer, size_t size) {
   static auto next = Next(&readlink);
   if (int err = Injected(Readlink, path)) return errno = err, -1;
   return next(path, buffer, size);
+}
+
+ssize_t read(int fd, void* buffer, size_t size) {
+  static auto next = Next(&read);
+  Gate& gate = TheGate();
+  if (!gate.set || gate.passed || !IsGatedFile(fd, gate)) return next(fd, buffer, size);
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  if (at < gate.offset) {
+    // A read that would cross the gate stops at it, as a FIFO's would.
+    const auto room = static_cast<size_t>(gate.offset - at);
+    return next(fd, buffer, size < room ? size : room);
+  }
+  gate.passed = true;
+  // Opened without waiting for a writer: once the test has let go, the
+  // read finds the end at once.
+  const int wait = open(gate.fifo, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (wait >= 0 && fcntl(wait, F_SETFL, 0) == 0) {
+    char byte;
+    while (next(wait, &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+  if (wait >= 0) close(wait);
+  return next(fd, buffer, size);
 }
 
 }  // extern "C"

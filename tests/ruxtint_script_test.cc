@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,18 +268,32 @@ TEST(RuxtintScriptTest, MissingTemplateIsRefusedBeforeAnythingIsMade) {
   EXPECT_EQ(Tree(dir.path()), before);
 }
 
+// A FIFO without a writer is refused at once, never waited on.
 TEST(RuxtintScriptTest, TemplateThatCannotBeReadStopsBeforeAnythingIsMade) {
-  TempDir dir;
-  SetUpBoard(dir);
-  fs::remove(dir / "pcbtext.txt");
-  fs::create_directory(dir / "pcbtext.txt");
-  const auto before = Tree(dir.path());
-  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
-  EXPECT_EQ(run.exitCode, AccessDenied);
-  EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
-  EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + fs::canonical(dir.path()).string() +
-                            "/pcbtext.txt): access denied, error 5\n");
-  EXPECT_EQ(Tree(dir.path()), before);
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  } cases[] = {
+      {"directory", [](const std::string& at) { fs::create_directory(at); },
+       "a directory, not a file"},
+      {"FIFO", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
+       "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    SetUpBoard(dir);
+    fs::remove(dir / "pcbtext.txt");
+    c.make(dir / "pcbtext.txt");
+    const auto before = Tree(dir.path());
+    const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
+    EXPECT_EQ(run.exitCode, AccessDenied);
+    EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
+    EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + fs::canonical(dir.path()).string() +
+                              "/pcbtext.txt): " + c.reason + ", error 5\n");
+    EXPECT_EQ(Tree(dir.path()), before);
+  }
 }
 
 struct LongDirectoryCase {
@@ -336,18 +351,20 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ExternalNamesThatDoNotFit,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A template that is there but cannot be opened is a failure, never a skip:
-// a directory in its place, and (as an ordinary user) one without read
-// permission.
+// a directory in its place, a link to a device that would never end, and (as
+// an ordinary user) one without read permission.
 TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
   struct Case {
     const char* name;
     bool asNobody;
+    const char* reason;
   };
-  std::vector<Case> cases = {{"directory", false}};
+  std::vector<Case> cases = {{"directory", false, "a directory, not a file"},
+                             {"device", false, "not a regular file"}};
   if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) == 0)
-    cases.push_back({"mode_0", true});
+    cases.push_back({"mode_0", true, "access denied"});
   else if (geteuid() != 0)
-    cases.push_back({"mode_0", false});
+    cases.push_back({"mode_0", false, "access denied"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -356,6 +373,9 @@ TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
     if (std::string(c.name) == "directory") {
       fs::remove(blocked);
       fs::create_directory(blocked);
+    } else if (std::string(c.name) == "device") {
+      fs::remove(blocked);
+      fs::create_symlink("/dev/zero", blocked);
     } else {
       chmod(blocked.c_str(), 0);
     }
@@ -380,7 +400,7 @@ TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
     EXPECT_EQ(run.output, "Runtime error 005 at 0001:0000.\r\n");
     EXPECT_TRUE(run.errors.ends_with("ruxtint: ext\\pcbtext.2 (" +
                                      fs::canonical(dir.path()).string() +
-                                     "/ext/pcbtext.2): access denied, error 5\n"))
+                                     "/ext/pcbtext.2): " + c.reason + ", error 5\n"))
         << run.errors;
     EXPECT_EQ(ReadFileBytes(dir / "disp/pcbtext.1").empty(), false) << "the file before stays";
     EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.2"));

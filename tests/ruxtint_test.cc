@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "tests/pty_terminal.h"
+#include "tests/read_gate.h"
 #include "tests/ruxtint_session.h"
 
 namespace rux::test {
@@ -666,35 +667,29 @@ TEST_F(RuxtintTest, WindowTooSmallWaitsWithANoticeAndTheScreenComesBack) {
   EXPECT_EQ(t->WaitExit(), BreakExit);
 }
 
-// A template that is read as slowly as the test feeds it: the header and
+// A template that is read as slowly as the test lets it: the header and
 // `records` lines at first, the rest on Finish.
 class SlowTemplate {
  public:
-  SlowTemplate(const fs::path& path, int records) {
-    fs::remove(path);  // the empty template of SetUp
-    EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
-    // Read and write: the program's opens never wait for a writer.
-    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    EXPECT_GE(fd_, 0);
-    std::string start;
-    for (int line = 0; line < 11; ++line) start += "header\r\n";
-    Feed(start + Lines(records));
-    rest_ = Lines(748 - records);
+  SlowTemplate(const fs::path& path, int records)
+      : gate_(path.string(), Header() + Lines(748), (Header() + Lines(records)).size()) {}
+  std::vector<std::pair<std::string, std::string>> Environment() const {
+    return gate_.Environment();
   }
-  ~SlowTemplate() { close(fd_); }
-  void Finish() { Feed(rest_); }
+  void Finish() { gate_.Open(); }
 
  private:
+  static std::string Header() {
+    std::string header;
+    for (int line = 0; line < 11; ++line) header += "header\r\n";
+    return header;
+  }
   static std::string Lines(int count) {
     std::string lines;
     for (int line = 0; line < count; ++line) lines += "a record\r\n";
     return lines;
   }
-  void Feed(const std::string& bytes) {
-    EXPECT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  int fd_ = -1;
-  std::string rest_;
+  ReadGate gate_;
 };
 
 TEST_F(RuxtintTest, SignalsFromOutsideDuringTheCompileRemoveTheTemporary) {
@@ -707,7 +702,7 @@ TEST_F(RuxtintTest, SignalsFromOutsideDuringTheCompileRemoveTheTemporary) {
     SCOPED_TRACE(c.signal);
     WriteWhole(dir_ / "pcbtext", "old records");
     SlowTemplate slow(dir_ / "pcbtext.txt", 100);
-    auto t = Start();
+    auto t = Start(slow.Environment());
     AnswerPrompts(*t, "disp");
     for (int slot = 1; slot <= 3; ++slot) Pick(*t, slot, 0);
     ASSERT_TRUE(t->WaitFor([&] { return t->Text(11, 26, 20) == "Compiling PCBText..."; }));
