@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/exit_codes.h"
 #include "platform/host_file.h"
@@ -19,6 +21,35 @@ namespace {
 // reason through the status pipe.
 constexpr int ExecFailedStatus = 127;
 constexpr char TtyPath[] = "/dev/tty";
+// Where a bare name is looked for when PATH is not set.
+constexpr char DefaultSearchPath[] = "/bin:/usr/bin";
+
+// The signal handling that the program found at its start, taken before main
+// and so before any handler of ours: what a child gets back before exec,
+// so that a caller's nohup or blocked signals still hold for it.
+struct StartSignals {
+  StartSignals() noexcept {
+    sigprocmask(SIG_SETMASK, nullptr, &mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      struct sigaction action = {};
+      ignored[signal] = sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+    }
+  }
+  // In the child before exec: only calls that are safe after fork.
+  void PutBack() const {
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (signal == SIGKILL || signal == SIGSTOP) continue;
+      action.sa_handler = ignored[signal] ? SIG_IGN : SIG_DFL;
+      sigaction(signal, &action, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+  }
+  sigset_t mask = {};
+  bool ignored[NSIG] = {};
+};
+const StartSignals startSignals;
 
 // The child being waited for, and the first stop signal passed on to it.
 volatile std::sig_atomic_t runningChild = 0;
@@ -60,13 +91,6 @@ class ChildSignals {
   ChildSignals(const ChildSignals&) = delete;
   ChildSignals& operator=(const ChildSignals&) = delete;
 
-  // In the child before exec: every one of them at its default again (an
-  // ignored signal would stay ignored across exec).
-  static void DefaultsInChild() {
-    for (int signal : IgnoredSignals) std::signal(signal, SIG_DFL);
-    for (int signal : PassedSignals) std::signal(signal, SIG_DFL);
-  }
-
  private:
   struct sigaction saved_[std::size(IgnoredSignals) + std::size(PassedSignals)] = {};
 };
@@ -81,8 +105,50 @@ ssize_t ReadRetrying(int fd, void* buffer, std::size_t size) {
 
 int StartError(int err, const std::string& program) {
   if (err == ENOENT) return Number(RunError::FileNotFound);
-  if (err == EACCES) return Number(RunError::AccessDenied);
+  // ENOEXEC: a file the system cannot execute, such as a script without
+  // "#!", which no shell is asked to run instead.
+  if (err == EACCES || err == ENOEXEC) return Number(RunError::AccessDenied);
   return DosError(err, FileOp::Open, program);
+}
+
+// Where `program` may be started: the path itself when it holds a "/", else
+// the name in each absolute entry of PATH, in order. A relative entry (the
+// empty one among them) would run whatever stands in the current directory.
+std::vector<std::string> Candidates(const std::string& program) {
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return {program};
+  const char* variable = std::getenv("PATH");
+  std::string_view path = variable != nullptr ? variable : DefaultSearchPath;
+  std::vector<std::string> candidates;
+  while (true) {
+    const std::size_t colon = path.find(':');
+    const std::string_view entry = path.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') {
+      candidates.push_back(std::string(entry) + (entry.back() == '/' ? "" : "/") + program);
+    }
+    if (colon == std::string_view::npos) break;
+    path.remove_prefix(colon + 1);
+  }
+  return candidates;
+}
+
+// In the child: execs the first candidate that starts, as execvp would but
+// without its shell for files it cannot execute. Returns the errno of the
+// failure: EACCES when any candidate was refused, else the last one's.
+int ExecFirst(const std::vector<std::string>& candidates, char* const* argv) {
+  int err = ENOENT;
+  bool refused = false;
+  for (const std::string& candidate : candidates) {
+    execv(candidate.c_str(), argv);
+    err = errno;
+    if (err == EACCES) {
+      refused = true;
+    } else if (err != ENOENT && err != ENOTDIR && err != ESTALE && err != ELOOP &&
+               err != ENAMETOOLONG) {
+      return err;
+    }
+  }
+  return refused ? EACCES : err;
 }
 
 int OpenOutput(ChildOutput output) {
@@ -102,6 +168,7 @@ int Start(const std::string& program, const std::vector<std::string>& arguments,
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  const std::vector<std::string> candidates = Candidates(program);
 
   // The status pipe closes unread when exec succeeds; otherwise the child
   // sends its errno through it.
@@ -115,12 +182,14 @@ int Start(const std::string& program, const std::vector<std::string>& arguments,
     return StartError(err, program);
   }
   if (child == 0) {
-    ChildSignals::DefaultsInChild();
+    startSignals.PutBack();
     const int to = outputFd >= 0 ? outputFd : STDERR_FILENO;
+    int err;
     if (dup2(to, STDOUT_FILENO) >= 0 && dup2(to, STDERR_FILENO) >= 0) {
-      execvp(program.c_str(), argv.data());
+      err = ExecFirst(candidates, argv.data());
+    } else {
+      err = errno;
     }
-    int err = errno;
     ssize_t ignored = write(status[1], &err, sizeof err);
     (void)ignored;
     _exit(ExecFailedStatus);

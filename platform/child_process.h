@@ -15,9 +15,12 @@ enum class ChildOutput {
   StandardError,
 };
 
-// Starts `program` (looked up along PATH when it holds no "/") with
-// `arguments`, without a shell, and waits for it to end. It inherits the
-// environment.
+// Starts `program` with `arguments`, without a shell, and waits for it to
+// end. A program that holds a "/" is started at that path; a bare name is
+// looked up in the absolute entries of PATH only. A file that the system
+// cannot execute (a script without "#!") is not started. The child inherits
+// the environment, and the signal handling and mask that this program found
+// at its start.
 //
 // While it runs, SIGINT and SIGQUIT are ignored here, as system(3) does, so
 // that Ctrl-C at the terminal reaches the child alone; SIGTERM and SIGHUP
@@ -26,7 +29,8 @@ enum class ChildOutput {
 // raised again under it, so that the caller ends by it.
 //
 // Returns 0 when the child was started, whatever its own exit code; else the
-// DOS error number of the failed start (2 when the program does not exist).
+// DOS error number of the failed start (2 when the program does not exist,
+// 5 when it may not or cannot be executed).
 int RunChild(const std::string& program, const std::vector<std::string>& arguments,
              ChildOutput output);
 

@@ -79,6 +79,8 @@ TEST(RunChildTest, FailedStarts) {
   ScratchDirectory dir;
   dir.Write("NOEXEC", "#!/bin/sh\n");
   chmod(dir.Join("NOEXEC").c_str(), 0644);  // no execute bit: refused even for root
+  dir.Write("NOHASHBANG", "echo started\n");
+  chmod(dir.Join("NOHASHBANG").c_str(), 0755);  // no shell runs it instead
   // The search for a bare name sees only the empty directory below, not the
   // caller's PATH, which may hold a directory the caller cannot search.
   mkdir(dir.Join("EMPTY").c_str(), 0755);
@@ -90,6 +92,7 @@ TEST(RunChildTest, FailedStarts) {
       {"rux-no-such-program", 2},
       {dir.Join("MISSING"), 2},
       {dir.Join("NOEXEC"), 5},
+      {dir.Join("NOHASHBANG"), 5},
       {"", 2},
   };
   for (const auto& c : cases) {

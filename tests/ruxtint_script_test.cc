@@ -155,6 +155,65 @@ TEST(RuxtintScriptTest, InterpreterWordsGoToStandardError) {
   EXPECT_EQ(run.output.find("made"), std::string::npos);
 }
 
+// The interpreter starts without a shell, never from a relative entry of
+// PATH, and with the signal handling that ruxtint found at its start (ruxtint
+// itself ignores SIGPIPE while it runs).
+TEST(RuxtintScriptTest, InterpreterStartsWithoutAShellAndWithTheSignalsFoundAtStart) {
+  {
+    SCOPED_TRACE("a script without #!");
+    TempDir dir;
+    SetUpBoard(dir);
+    const std::string interpreter = dir / "interpreter";
+    WriteFileBytes(interpreter, "mkdir \"$3\"\n");
+    chmod(interpreter.c_str(), 0755);
+    const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3", {"COMSPEC=" + interpreter});
+    EXPECT_EQ(run.exitCode, SlipExit);
+    // The reason is cut to the screen row it would have.
+    const std::string reason =
+        "Cannot start the interpreter (access denied, error 5): " + interpreter;
+    EXPECT_EQ(run.errors, "ruxtint: " + reason.substr(0, 79) + "\n");
+    EXPECT_FALSE(fs::exists(dir / "disp"));
+  }
+  {
+    SCOPED_TRACE("a mkdir planted in the current directory, PATH with an empty entry");
+    TempDir dir;
+    SetUpBoard(dir);
+    WriteFileBytes(dir / "mkdir", "#!/bin/sh\ntouch planted-ran\n");
+    chmod((dir / "mkdir").c_str(), 0755);
+    const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3", {"PATH=:/usr/bin:/bin"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(fs::exists(dir / "planted-ran"));
+    EXPECT_TRUE(fs::is_directory(dir / "disp"));
+  }
+  for (const bool ignoredByCaller : {false, true}) {
+    SCOPED_TRACE(ignoredByCaller ? "SIGPIPE ignored by the caller" : "SIGPIPE at its default");
+    TempDir dir;
+    SetUpBoard(dir);
+    const std::string interpreter = dir / "interpreter";
+    WriteFileBytes(interpreter,
+                   "#!/bin/sh\n"
+                   "ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+                   "if [ $((0x$ignored & 0x1000)) -ne 0 ]; then echo 'SIGPIPE ignored'; "
+                   "else echo 'SIGPIPE default'; fi\n"
+                   "mkdir \"$3\"\n");
+    chmod(interpreter.c_str(), 0755);
+    ProgramRun run;
+    run.binary = "/bin/sh";
+    run.arguments = {
+        "-c",           std::string(ignoredByCaller ? "trap '' PIPE; " : "") + "exec \"$0\" \"$@\"",
+        RUXTINT_BINARY, "--text-dir",
+        "bbs",          "--external-dir",
+        "disp",         "--colours",
+        "1,2,3"};
+    run.directory = dir.path();
+    run.environment = {"LANG=C.UTF-8", "COMSPEC=" + interpreter};
+    const RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(r.errors.starts_with(ignoredByCaller ? "SIGPIPE ignored\n" : "SIGPIPE default\n"))
+        << r.errors;
+  }
+}
+
 struct SlipCase {
   const char* name;
   std::vector<std::string> arguments;
