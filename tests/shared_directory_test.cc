@@ -102,7 +102,7 @@ class SharedTree {
     fs::create_directories(Shared() + "/ext");
     WriteFileBytes(Shared() + "/bbs/pcbtext", "board texts");
     WriteFileBytes(Shared() + "/list.txt", Listing());
-    WriteFileBytes(Shared() + "/records.dat", std::string(748 * 80, 'r'));
+    WriteFileBytes(Shared() + "/records.dat", std::string(std::size_t{748} * 80, 'r'));
     WriteFileBytes(Shared() + "/pcbtext.txt", Listing());
     WriteFileBytes(Shared() + "/ext/pcbtext.1", "@2@display");
     for (const std::string& shared : {Shared(), Shared() + "/disp"}) {
