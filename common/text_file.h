@@ -40,10 +40,10 @@ class SourceFile : public ByteSource {
   void OpenHost(const std::string& hostPath, std::string_view dosName = {});
   // Reads standard input, named "standard input" in error lines.
   void OpenStandardInput();
-  // Opens as Open does, without stopping when the file is not there (no such entry, a name
-  // that cannot name a file or is longer than 79 characters): Missing. Any
-  // other failure: Failed, `error` set to the DOS error number, the stop
-  // left to the caller.
+  // Opens as Open does, without stopping when the file is not there (no
+  // such entry, a name that cannot name a file or is longer than 79
+  // characters): Missing. Any other failure: Failed, `error` set to the DOS
+  // error number, the stop left to the caller.
   ProbeOutcome TryOpen(std::string_view dosName, int& error);
   // Stops with the run-time error of a TryOpen that gave Failed, naming the
   // file and the reason on standard error.
