@@ -1,7 +1,6 @@
 #include "changer/file_failure.h"
 
 #include "changer/changer_texts.h"
-#include "changer/summary.h"
 #include "common/stop.h"
 #include "platform/dos_name.h"
 

@@ -21,6 +21,7 @@
 #include "changer/script_run.h"
 #include "changer/summary.h"
 #include "common/command_line.h"
+#include "common/cp437.h"
 #include "common/diagnostic.h"
 #include "common/interrupt.h"
 #include "common/stop.h"
@@ -103,7 +104,7 @@ void RunWithoutScreen(const ScriptAnswers& answers) {
   rux::HeadlessDevice device(
       rux::ScriptKeys(answers.textDirectory, answers.externalDirectory, answers.colours),
       [](std::string_view reason) {
-        rux::StopWithLine(reason.empty() ? rux::texts::ScriptStuck : rux::Cp437ToUtf8(reason),
+        rux::StopWithLine(reason.empty() ? rux::texts::ScriptStuck : rux::Cp437ToUtf8(reason).str(),
                           rux::ExitCode::Slip);
       },
       [](std::string_view progress) {

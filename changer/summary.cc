@@ -1,11 +1,9 @@
 #include "changer/summary.h"
 
-#include <filesystem>
 #include <optional>
 
 #include "changer/changer_texts.h"
 #include "common/cp437.h"
-#include "common/utf8.h"
 #include "platform/dos_name.h"
 
 namespace rux {
@@ -23,24 +21,11 @@ std::string SummaryLine(std::uint64_t written, std::string_view externalPath,
   return line;
 }
 
-std::optional<std::string> AbsoluteHostPath(std::string_view dosName) {
-  const std::optional<std::string> host = ResolveDosName(dosName);
-  if (!host) return std::nullopt;
-  std::error_code ignored;
-  return std::filesystem::absolute(*host, ignored).lexically_normal().string();
-}
-
 std::string ExternalHostDirectory(std::string_view externalPath) {
   std::string_view directory = externalPath;
   if (directory.ends_with(texts::DirectorySeparator))
     directory.remove_suffix(texts::DirectorySeparator.size());
-  return AbsoluteHostPath(directory).value_or(Cp437ToUtf8(externalPath));
-}
-
-std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string text;
-  for (unsigned char byte : bytes) AppendUtf8(text, Cp437ToUnicode(byte));
-  return text;
+  return AbsoluteHostPath(directory).value_or(Cp437ToUtf8(externalPath).str());
 }
 
 }  // namespace rux

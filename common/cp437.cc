@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "common/utf8.h"
+
 namespace rux {
 
 namespace {
@@ -321,6 +323,23 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
 }
 
 char32_t Cp437ScreenGlyph(std::uint8_t byte) { return byte == 0 ? U' ' : Cp437ToUnicode(byte); }
+
+Utf8Text Cp437ToUtf8(std::string_view bytes) {
+  // Each byte's UTF-8 form, worked out once.
+  static const auto forms = [] {
+    std::array<FixedText<3>, 256> table;
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string form;
+      AppendUtf8(form, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      table[byte].Assign(form);
+    }
+    return table;
+  }();
+  Utf8Text text;
+  for (char byte : bytes.substr(0, TextCapacity))
+    text.Append(forms[static_cast<unsigned char>(byte)].view());
+  return text;
+}
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch >= FirstAscii && ch < HouseByte) return static_cast<std::uint8_t>(ch);

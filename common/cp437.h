@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+#include "common/fixed_text.h"
+#include "common/record_format.h"
 
 namespace rux {
 
@@ -15,6 +19,13 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 
 // The same for a screen cell, where byte 0 is a blank as on the PC.
 char32_t Cp437ScreenGlyph(std::uint8_t byte);
+
+// Code page 437 bytes as UTF-8, each byte as Cp437ToUnicode's character, so
+// that CR, LF, TAB and Ctrl-Z show as glyphs: for a listing saved in UTF-8
+// and for lines on the shell's output. Every glyph takes at most three
+// bytes; bytes beyond the first TextCapacity are left out.
+using Utf8Text = FixedText<3 * TextCapacity>;
+Utf8Text Cp437ToUtf8(std::string_view bytes);
 
 // The byte whose glyph is `ch` (the inverse of Cp437ToUnicode; ASCII 32 to
 // 126 to themselves), or nothing when code page 437 lacks the character.

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
+
+#include "common/utf8.h"
 
 namespace rux {
 namespace {
@@ -57,6 +61,29 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack) {
   }
   EXPECT_EQ(Cp437ScreenGlyph(0), U' ');
   EXPECT_EQ(Cp437ScreenGlyph(254), U'\u25A0');
+}
+
+// Every byte comes out as its own character, controls as glyphs, and the
+// widest glyphs of a whole text still fit.
+TEST(Cp437, ToUtf8WritesEachByteAsItsCharacter) {
+  for (int byte = 0; byte <= 255; ++byte) {
+    const Utf8Text text = Cp437ToUtf8(std::string(1, static_cast<char>(byte)));
+    ASSERT_FALSE(text.empty()) << "byte " << byte;
+    const Utf8Character ch = DecodeUtf8(text);
+    EXPECT_TRUE(ch.wellFormed) << "byte " << byte;
+    EXPECT_EQ(ch.length, text.size()) << "byte " << byte;
+    EXPECT_EQ(static_cast<std::uint32_t>(ch.ch),
+              static_cast<std::uint32_t>(Cp437ToUnicode(static_cast<std::uint8_t>(byte))))
+        << "byte " << byte;
+  }
+  EXPECT_EQ(Cp437ToUtf8("caf\x82\r\n").view(), "caf\xC3\xA9\xE2\x99\xAA\xE2\x97\x99");
+  EXPECT_EQ(Cp437ToUtf8("").view(), "");
+
+  // 255 light shades, three bytes each, fill the text; a 256th is left out.
+  std::string expected;
+  for (std::size_t i = 0; i < TextCapacity; ++i) expected += Cp437ToUtf8("\xB0").view();
+  EXPECT_EQ(Cp437ToUtf8(std::string(TextCapacity, '\xB0')).view(), expected);
+  EXPECT_EQ(Cp437ToUtf8(std::string(TextCapacity + 1, '\xB0')).view(), expected);
 }
 
 TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {

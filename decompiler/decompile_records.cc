@@ -1,6 +1,5 @@
 #include "decompiler/decompile_records.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -74,22 +73,6 @@ FixedText<TextWidth> ReadWholeFrame(ByteSource& source) {
   return text;
 }
 
-Utf8Line Utf8ListingLine(std::string_view text) {
-  // Each byte's UTF-8 form, worked out once.
-  static const auto forms = [] {
-    std::array<FixedText<3>, 256> table;
-    for (int byte = 0; byte < 256; ++byte) {
-      std::string form;
-      AppendUtf8(form, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-      table[byte].Assign(form);
-    }
-    return table;
-  }();
-  Utf8Line line;
-  for (char byte : text) line.Append(forms[static_cast<unsigned char>(byte)].view());
-  return line;
-}
-
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte) {
   const char* name = byte == CR ? "a CR" : "a Ctrl-Z";
   return "Warning: record " + std::to_string(record) + " cut at column " + std::to_string(column) +
@@ -115,7 +98,7 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
   cuts.reserve(RecordCount);
   if (encoding == ListingEncoding::Utf8) {
     for (std::size_t record = 1; record <= RecordCount; ++record)
-      WriteListingLine(listing, Utf8ListingLine(ReadWholeFrame(records)));
+      WriteListingLine(listing, Cp437ToUtf8(ReadWholeFrame(records)));
   } else {
     for (std::size_t record = 1; record <= RecordCount; ++record) {
       const FrameCopy copy = CopyRecordFrame(records, listing);

@@ -33,12 +33,6 @@ FrameCopy CopyRecordFrame(ByteSource& source, DestinationFile& listing);
 // physical end, what was there.
 FixedText<TextWidth> ReadWholeFrame(ByteSource& source);
 
-// The listing line of a record text in UTF-8: each byte as its code page 437
-// character, so that CR, LF, TAB and Ctrl-Z show as glyphs. Every glyph of
-// the code page takes at most three bytes.
-using Utf8Line = FixedText<3 * TextWidth>;
-Utf8Line Utf8ListingLine(std::string_view text);
-
 // The console line for record `record` (from 1) whose text was cut at
 // `column` (from 1) by `byte`.
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -306,6 +307,13 @@ std::optional<std::string> ResolveDosName(std::string_view dosName) {
   MappedName mapped = MapDosName(dosName);
   if (mapped.outcome != MapOutcome::Mapped) return std::nullopt;
   return std::move(mapped.hostPath);
+}
+
+std::optional<std::string> AbsoluteHostPath(std::string_view dosName) {
+  const std::optional<std::string> host = ResolveDosName(dosName);
+  if (!host) return std::nullopt;
+  std::error_code ignored;
+  return std::filesystem::absolute(*host, ignored).lexically_normal().string();
 }
 
 void ExpectDosName(std::string_view dosName) {

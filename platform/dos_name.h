@@ -49,6 +49,10 @@ MappedName MapDosName(std::string_view dosName);
 // The host path of a name that maps (MapOutcome::Mapped), else nothing.
 std::optional<std::string> ResolveDosName(std::string_view dosName);
 
+// The same path from the root (relative ones joined to the current
+// directory, "." and ".." worked out), or nothing when the name maps to none.
+std::optional<std::string> AbsoluteHostPath(std::string_view dosName);
+
 // Declares a name that the run will look up, so that the one read of its
 // directories keeps the entries it needs (names looked up without being
 // declared are kept too, at the cost of a second read of a directory that

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -129,6 +131,27 @@ TEST_F(DosNameTest, NamesThatNameNothing) {
     EXPECT_EQ(ResolveDosName(c.dosName).has_value(), c.outcome == MapOutcome::Mapped);
   }
   EXPECT_EQ(MapDosName(std::string(80, 'x')).hostPath, std::string(80, 'x'));
+}
+
+TEST_F(DosNameTest, AbsoluteHostPathIsTheMappedPathFromTheRoot) {
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    const char* dosName;
+    std::optional<std::string> expected;  // "@" stands for the current directory
+  } cases[] = {
+      {"data\\file.txt", "@/Data/File.TXT"},
+      {".\\DATA\\..\\pcbtext.txt", "@/PCBTEXT.TXT"},
+      {"new", "@/new"},  // not there yet: where it would be
+      {"D:\\ab", "@/AB"},
+      {"nowhere\\new", "@/nowhere/new"},
+      {"data\\...\\x", std::nullopt},  // names no file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    std::optional<std::string> expected = c.expected;
+    if (expected) expected->replace(0, 1, here);
+    EXPECT_EQ(AbsoluteHostPath(c.dosName), expected);
+  }
 }
 
 TEST_F(DosNameTest, EachDirectoryIsReadOnceForTheNamesOfTheRun) {
