@@ -1,10 +1,8 @@
 // RUXVIEW: shows the prompts in their colours, as the board's callers see them.
 
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <strings.h>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +13,7 @@
 #include "common/diagnostic.h"
 #include "common/listing_reader.h"
 #include "common/stop.h"
+#include "platform/locale_charset.h"
 #include "viewer/colour_codes.h"
 #include "viewer/preview_output.h"
 #include "viewer/prompt_texts.h"
@@ -25,12 +24,6 @@
 
 namespace rux {
 namespace {
-
-bool UnicodeLocale() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
-}
 
 // Columns of the terminal on standard output; 0 when it is none.
 std::size_t TerminalColumns() {
@@ -56,7 +49,7 @@ std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options, const PromptTex
   }
   const std::size_t columns = TerminalColumns();
   const bool terminal = isatty(STDOUT_FILENO) != 0;
-  const bool unicode = UnicodeLocale();
+  const bool unicode = LocaleIsUtf8();
   const bool colours =
       ColoursWanted(options.colour, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
   TerminalCodes codes;

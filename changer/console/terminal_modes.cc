@@ -3,11 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -17,6 +15,7 @@
 
 #include "changer/console/terminal_device.h"
 #include "common/stop.h"
+#include "platform/locale_charset.h"
 #include "platform/signal_record.h"
 
 // Last: its capability macros (columns, lines, ...) would clash with our
@@ -32,7 +31,6 @@ namespace {
 constexpr char TtyPath[] = "/dev/tty";
 constexpr int MinColumns = 80;
 constexpr int MinRows = 24;
-constexpr char Utf8Codeset[] = "UTF-8";
 constexpr char WorkingTerms[] = "try TERM=xterm-256color, or TERM=vt100 on a plain terminal";
 
 // What is open, for RestoreTerminal and the signal paths.
@@ -213,7 +211,7 @@ bool StartTerminal(TerminalFacts& facts, std::string& error) {
   facts.descriptor = fd;
   facts.columns = size.ws_col;
   facts.rows = size.ws_row;
-  facts.utf8 = std::strcmp(nl_langinfo(CODESET), Utf8Codeset) == 0;
+  facts.utf8 = LocaleIsUtf8();
   return true;
 }
 
