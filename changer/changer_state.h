@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/child_process.h"
-
 namespace rux {
 
 // What one run of the changer carries from step to step.
@@ -16,9 +14,6 @@ struct ChangerState {
   std::uint64_t externalCount = 0;    // "@E@" replacements, never wraps
   std::string templateLine;           // capacity TextCapacity
   std::uint64_t externalWritten = 0;  // external display files written
-  // Where the directory-making interpreter's words go: the terminal, or
-  // standard error in a run without the screen.
-  ChildOutput interpreterOutput = ChildOutput::Terminal;
 };
 
 }  // namespace rux

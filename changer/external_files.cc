@@ -8,7 +8,6 @@
 #include "changer/changer_texts.h"
 #include "changer/file_failure.h"
 #include "changer/file_probe.h"
-#include "changer/screen_layout.h"
 #include "changer/token_substitution.h"
 #include "common/diagnostic.h"
 #include "common/line_rules.h"
@@ -23,21 +22,9 @@ namespace rux {
 
 namespace {
 
-// The heading's two "000" fields end at these columns; numbers are written
-// so that their last digit lands there and the zeros in front stay.
-constexpr int IndexLastColumn = 43;
-constexpr int TotalLastColumn = 47;
-
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
     texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
-
-void WriteNumberEndingAt(Console& console, std::uint64_t number, int lastColumn) {
-  std::string digits = std::to_string(number);
-  console.MoveCursor(static_cast<std::uint8_t>(lastColumn + 1 - static_cast<int>(digits.size())),
-                     CounterRow);
-  console.WriteText(digits);
-}
 
 // Writing into the templates' own directory would replace every template
 // with its own substituted first line.
@@ -62,23 +49,16 @@ void WriteExternalFile(ChangerState& state, const std::string& templateName,
 
 }  // namespace
 
-void WriteExternalFiles(Console& console, ChangerState& state) {
-  ClearWorkArea(console);
-  console.SetForeground(LightGrey);
-  console.MoveCursor(CounterColumn, CounterRow);
-  console.WriteText(texts::CounterHeading);
-  console.WriteLineEnd();
-
+void WriteExternalFiles(ChangerState& state, RunObserver& observer) {
   // Replacements made inside the external templates add no files.
   const std::uint64_t total = state.externalCount;
-  WriteNumberEndingAt(console, total, TotalLastColumn);
+  observer.Counted(0, total);
   if (total == 0) return;
   if (IsTemplateDirectory(state.externalPath))
     StopWithLine(texts::TemplateDirectoryRefusal, ExitCode::Refused);
 
   for (std::uint64_t index = 1; index <= total; ++index) {
-    WriteNumberEndingAt(console, index, IndexLastColumn);
-    console.Flush();  // the counter shows each file as it is made
+    observer.Counted(index, total);
     const std::string number = std::to_string(index);
     const std::string templateName = std::string(texts::ExternalTemplatePrefix) + number;
     int error = 0;

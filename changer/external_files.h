@@ -1,12 +1,13 @@
 #pragma once
 
 #include "changer/changer_state.h"
-#include "changer/console/console.h"
+#include "changer/run_observer.h"
 
 namespace rux {
 
 // Writes the external display files 1 to state.externalCount from the
-// templates "ext\pcbtext.N" into state.externalPath, with the counter.
-void WriteExternalFiles(Console& console, ChangerState& state);
+// templates "ext\pcbtext.N" into state.externalPath, telling `observer`
+// the counter.
+void WriteExternalFiles(ChangerState& state, RunObserver& observer);
 
 }  // namespace rux

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "changer/console/scripted_device.h"
+#include "changer/screen_observer.h"
 #include "changer/template_compile.h"
 
 namespace rux {
@@ -61,6 +62,7 @@ class ExternalFilesTest : public ::testing::Test {
   ChangerState state_;
   ScriptedDevice device_;
   Console console_{device_, 80, 25, LightGreyOnBlack, [] { std::abort(); }};
+  ScreenObserver screen_{console_};
   fs::path dir_;
 
  private:
@@ -73,7 +75,7 @@ TEST_F(ExternalFilesTest, WritesTheFirstLineOfTemplatesOneToTheCountOnly) {
   WriteTemplate(3, "");
   WriteTemplate(4, "four\r\n");
   state_.externalCount = 3;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(ReadFile("out/pcbtext.1"), "@X0Aone @X0B");
   EXPECT_EQ(ReadFile("out/pcbtext.2"), "@X0Ctwo");
   EXPECT_TRUE(fs::exists("out/pcbtext.3"));
@@ -87,7 +89,7 @@ TEST_F(ExternalFilesTest, TemplatesSavedByAModernEditorGiveTheSameFirstLine) {
   WriteTemplate(3, "\xEF\xBB\xBF\u20AC@3@\n");                      // a character 437 lacks
   WriteTemplate(4, "\xC9\xCD\r\nsecond\nthird\r\n");                // raw, CR first
   state_.externalCount = 4;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(ReadFile("out/pcbtext.1"), "@X0Aone");
   EXPECT_EQ(ReadFile("out/pcbtext.2"), "@X0B\xC9\xCD\x82");
   EXPECT_EQ(ReadFile("out/pcbtext.3"), "?@X0C");
@@ -98,7 +100,7 @@ TEST_F(ExternalFilesTest, SkipsAMissingTemplateSilently) {
   WriteTemplate(1, "one\r\n");
   WriteTemplate(3, "three\r\n");
   state_.externalCount = 3;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(ReadFile("out/pcbtext.1"), "one");
   EXPECT_FALSE(fs::exists("out/pcbtext.2"));
   EXPECT_EQ(ReadFile("out/pcbtext.3"), "three");
@@ -108,7 +110,7 @@ TEST_F(ExternalFilesTest, SkipsAMissingTemplateSilently) {
 TEST_F(ExternalFilesTest, NamesCarryTheNumberWithoutLeadingZeros) {
   for (int number = 1; number <= 10; ++number) WriteTemplate(number, "n" + std::to_string(number));
   state_.externalCount = 10;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(ReadFile("out/pcbtext.9"), "n9");
   EXPECT_EQ(ReadFile("out/pcbtext.10"), "n10");
   EXPECT_EQ(RowText(40, 48), "(010/010)");
@@ -119,7 +121,7 @@ TEST_F(ExternalFilesTest, CounterOnRowTwelve) {
   console_.WriteText(std::string(80, '#'));
   WriteTemplate(1, "x");
   state_.externalCount = 3;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   const ScreenGrid& grid = console_.Grid();
   EXPECT_EQ(RowText(1, 15), std::string(15, ' '));
   EXPECT_EQ(RowText(16, 48), "Creating external files (003/003)");
@@ -131,7 +133,7 @@ TEST_F(ExternalFilesTest, CounterOnRowTwelve) {
 
 TEST_F(ExternalFilesTest, CountZeroShowsZerosAndWritesNothing) {
   WriteTemplate(1, "one\r\n");
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(RowText(16, 48), "Creating external files (000/000)");
   EXPECT_TRUE(fs::is_empty("out"));
 }
@@ -140,7 +142,7 @@ TEST_F(ExternalFilesTest, CountsBeyond999RunIntoTheHeading) {
   // The last digits stay at columns 43 and 47, so a fourth digit overwrites
   // the "(" and the "/" of the heading.
   state_.externalCount = 1000;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(RowText(16, 48), "Creating external files 10001000)");
   EXPECT_TRUE(fs::is_empty("out"));
 }
@@ -149,7 +151,7 @@ TEST_F(ExternalFilesTest, TokensInExternalTemplatesAddNoFiles) {
   WriteTemplate(1, "see @E@pcbtext.2\r\n");
   WriteTemplate(2, "two\r\n");
   state_.externalCount = 1;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(ReadFile("out/pcbtext.1"), "see out\\pcbtext.2");
   EXPECT_FALSE(fs::exists("out/pcbtext.2"));
   EXPECT_EQ(state_.externalCount, 2u);
@@ -160,7 +162,7 @@ TEST_F(ExternalFilesTest, LongLinesAreWrittenWholeUpTo255) {
   WriteTemplate(1, std::string(200, 'w') + "\r\n");
   WriteTemplate(2, std::string(300, 'v') + "\r\nnext\r\n");
   state_.externalCount = 2;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(ReadFile("out/pcbtext.1"), std::string(200, 'w'));
   EXPECT_EQ(ReadFile("out/pcbtext.2"), std::string(255, 'v'));
 }
@@ -173,7 +175,7 @@ TEST_F(ExternalFilesTest, MissingExternalDirectoryStopsWithError3AtTheFirstFile)
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        WriteExternalFiles(console_, state_);
+        WriteExternalFiles(state_, screen_);
       },
       ::testing::ExitedWithCode(3),
       "^Runtime error 003 at 0002:0000\\.\r\n"
@@ -185,7 +187,7 @@ TEST_F(ExternalFilesTest, CountsTheFilesWrittenNotTheTemplatesSkipped) {
   WriteTemplate(1, "one");
   WriteTemplate(3, "three");
   state_.externalCount = 3;
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(state_.externalWritten, 2u);
   EXPECT_FALSE(fs::exists("out/pcbtext.2"));
 }
@@ -200,7 +202,7 @@ TEST_F(ExternalFilesTest, FirstDisplayNameOver79CharactersStopsWithError3) {
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        WriteExternalFiles(console_, state_);
+        WriteExternalFiles(state_, screen_);
       },
       ::testing::ExitedWithCode(3), "^Runtime error 003 at 0002:0000\\.\r\n");
   for (int number = 1; number <= 9; ++number)
@@ -217,7 +219,7 @@ TEST_F(ExternalFilesTest, TemplateThatIsThereButCannotBeOpenedStopsTheRun) {
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        WriteExternalFiles(console_, state_);
+        WriteExternalFiles(state_, screen_);
       },
       ::testing::ExitedWithCode(5), "^Runtime error 005 at 0001:0000\\.\r\n");
   EXPECT_EQ(ReadFile("out/pcbtext.1"), "one");
@@ -238,7 +240,7 @@ TEST_F(ExternalFilesTest, RefusesTheTemplatesOwnDirectoryInAnySpelling) {
     EXPECT_EXIT(
         {
           dup2(STDERR_FILENO, STDOUT_FILENO);
-          WriteExternalFiles(console_, state_);
+          WriteExternalFiles(state_, screen_);
         },
         ::testing::ExitedWithCode(1), "template directory")
         << "path: " << spelling;
@@ -251,14 +253,14 @@ TEST_F(ExternalFilesTest, RefusesTheTemplatesOwnDirectoryInAnySpelling) {
 TEST_F(ExternalFilesTest, ExampleRunsTheWholeColouringCycle) {
   fs::copy(ExampleDir, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   state_.externalPath = "out\\";
-  ASSERT_TRUE(CompileTemplate(console_, state_));
+  ASSERT_TRUE(CompileTemplate(state_, screen_));
   EXPECT_EQ(fs::file_size("pcbtext"), 59840u);
   EXPECT_EQ(state_.externalCount, 3u);
   const std::string records = ReadFile("pcbtext");
   EXPECT_EQ(records.find("@E@"), std::string::npos);
   EXPECT_NE(records.find("out\\pcbtext.3"), std::string::npos);
 
-  WriteExternalFiles(console_, state_);
+  WriteExternalFiles(state_, screen_);
   EXPECT_EQ(RowText(16, 48), "Creating external files (003/003)");
   EXPECT_EQ(ReadFile("out/pcbtext.1"),
             "@X0ABulletin one: @X0Bthe file areas move to a new drive tonight.@X0C");

@@ -8,13 +8,13 @@
 
 namespace rux {
 
-ChangerEnd RunChanger(Console& console, ChangerState& state) {
+ChangerEnd RunChanger(Console& console, ChangerState& state, RunObserver& observer) {
   ShowBanner(console);
-  AskTextLocation(console);
-  AskExternalPath(console, state);
+  AskTextLocation(console, observer);
+  AskExternalPath(console, state, observer);
   PickColours(console, state);
-  const bool templateFound = CompileTemplate(console, state);
-  if (templateFound) WriteExternalFiles(console, state);
+  const bool templateFound = CompileTemplate(state, observer);
+  if (templateFound) WriteExternalFiles(state, observer);
   console.ClearScreen();
   console.Flush();  // the final clear shows before the terminal is handed back
   return templateFound ? ChangerEnd::Done : ChangerEnd::NoTemplate;

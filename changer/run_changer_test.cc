@@ -9,6 +9,7 @@
 #include <string>
 
 #include "changer/console/scripted_device.h"
+#include "changer/screen_observer.h"
 #include "common/record_format.h"
 
 namespace rux {
@@ -63,13 +64,14 @@ class RunChangerTest : public ::testing::Test {
   std::optional<std::string> savedComspec_;
   ScriptedDevice device_;
   Console console_{device_, Columns, Rows, 0x07, [] { throw BreakTaken{}; }};
+  ScreenObserver screen_{console_};
   ChangerState state_;
 };
 
 TEST_F(RunChangerTest, WithoutTemplateEndsOnAScreenInTheLastPreviewColour) {
   TypeRun(12);
 
-  EXPECT_EQ(RunChanger(console_, state_), ChangerEnd::NoTemplate);
+  EXPECT_EQ(RunChanger(console_, state_, screen_), ChangerEnd::NoTemplate);
 
   EXPECT_TRUE(device_.keys.empty());
   ExpectBlankScreen(0x0C);  // light red, slot 3's colour, on black
@@ -83,7 +85,7 @@ TEST_F(RunChangerTest, WithTemplateCompilesAndEndsLightGrey) {
   std::ofstream("pcbtext.txt") << "";
   TypeRun(0);
 
-  EXPECT_EQ(RunChanger(console_, state_), ChangerEnd::Done);
+  EXPECT_EQ(RunChanger(console_, state_, screen_), ChangerEnd::Done);
 
   EXPECT_TRUE(device_.keys.empty());
   ExpectBlankScreen(0x07);

@@ -9,8 +9,6 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 #include "changer/changer_state.h"
 #include "changer/changer_texts.h"
 #include "changer/console/console.h"
@@ -18,10 +16,11 @@
 #include "changer/file_failure.h"
 #include "changer/file_probe.h"
 #include "changer/run_changer.h"
+#include "changer/screen_observer.h"
+#include "changer/script_observer.h"
 #include "changer/script_run.h"
 #include "changer/summary.h"
 #include "common/command_line.h"
-#include "common/cp437.h"
 #include "common/diagnostic.h"
 #include "common/interrupt.h"
 #include "common/stop.h"
@@ -103,26 +102,17 @@ void RunWithoutScreen(const ScriptAnswers& answers) {
   rux::InstallConverterInterrupts();
   rux::HeadlessDevice device(
       rux::ScriptKeys(answers.textDirectory, answers.externalDirectory, answers.colours),
-      [](std::string_view reason) {
-        rux::StopWithLine(reason.empty() ? rux::texts::ScriptStuck : rux::Cp437ToUtf8(reason).str(),
-                          rux::ExitCode::Slip);
-      },
-      [](std::string_view progress) {
-        std::string_view rest = progress;
-        while (!rest.empty()) {
-          const ssize_t n = write(STDERR_FILENO, rest.data(), rest.size());
-          if (n <= 0) return;  // progress that cannot be shown is no reason to stop
-          rest.remove_prefix(static_cast<std::size_t>(n));
-        }
-      });
+      [] { rux::StopWithLine(rux::texts::ScriptStuck, rux::ExitCode::Slip); });
+  rux::ScriptObserver observer(rux::WriteStandardError, [](std::string_view line) {
+    rux::StopWithLine(line, rux::ExitCode::Slip);
+  });
   constexpr int Columns = 80;
   constexpr int Rows = 25;
   constexpr std::uint8_t LightGreyOnBlack = 0x07;
   rux::Console console(device, Columns, Rows, LightGreyOnBlack,
                        [] { rux::StopWithMessage(rux::texts::BreakLine, rux::ExitCode::Break); });
   rux::ChangerState state;
-  state.interpreterOutput = rux::ChildOutput::StandardError;
-  EndRun(rux::RunChanger(console, state), state);
+  EndRun(rux::RunChanger(console, state, observer), state);
 }
 
 void RunOnTheScreen() {
@@ -136,8 +126,9 @@ void RunOnTheScreen() {
 
   rux::Console console(*device, device->Columns(), device->Rows(), device->StartAttribute(),
                        [] { rux::StopWithMessage(rux::texts::BreakLine, rux::ExitCode::Break); });
+  rux::ScreenObserver observer(console);
   rux::ChangerState state;
-  EndRun(rux::RunChanger(console, state), state);
+  EndRun(rux::RunChanger(console, state, observer), state);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "changer/changer_texts.h"
-#include "changer/screen_layout.h"
 #include "common/cp437.h"
 
 namespace rux {
@@ -23,8 +22,6 @@ constexpr std::uint8_t ScanRight = 77;
 constexpr std::uint8_t FirstPrintable = 32;
 constexpr std::uint8_t Delete = 127;
 
-constexpr char TickMark = '#';
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -37,24 +34,6 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
-}
-
-bool ReadsAs(const ScreenGrid& grid, int column, int row, std::string_view text) {
-  if (row > grid.rows || column + static_cast<int>(text.size()) - 1 > grid.columns) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (grid.At(column + static_cast<int>(i), row).glyph != static_cast<unsigned char>(text[i]))
-      return false;
-  }
-  return true;
-}
-
-// The glyphs of one row, without its trailing blanks.
-std::string RowGlyphs(const ScreenGrid& grid, int row) {
-  std::string text;
-  if (grid.cells.empty() || row > grid.rows) return text;
-  for (int column = 1; column <= grid.columns; ++column)
-    text += static_cast<char>(grid.At(column, row).glyph);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 }  // namespace
@@ -162,54 +141,16 @@ std::deque<AnswerKeys> ScriptKeys(std::string_view textDirectory,
   return answers;
 }
 
-HeadlessDevice::HeadlessDevice(std::deque<AnswerKeys> answers,
-                               std::function<void(std::string_view)> onStuck,
-                               std::function<void(std::string_view)> progress)
-    : answers_(std::move(answers)), onStuck_(std::move(onStuck)), progress_(std::move(progress)) {}
-
-void HeadlessDevice::Present(const ScreenGrid& grid) {
-  shown_ = grid;
-  if (ReadsAs(grid, HeadingColumn, HeadingRow, texts::CompilingHeading)) {
-    int ticks = 0;
-    for (int column = BarColumn; column < BarColumn + BarLength; ++column) {
-      const Cell& cell = grid.At(column, BarRow);
-      ticks += cell.glyph == LightShade && (cell.attribute & 0x0F) == DarkGrey;
-    }
-    if (ticksTold_ < 0) {
-      progress_(std::string(texts::CompilingHeading) + " ");
-      ticksTold_ = 0;
-    }
-    if (ticks > ticksTold_) {
-      std::string marks(static_cast<std::size_t>(ticks - ticksTold_), TickMark);
-      if (ticks == BarLength) marks += '\n';
-      progress_(marks);
-      ticksTold_ = ticks;
-    }
-  }
-  const std::string_view counterOpening =
-      texts::CounterHeading.substr(0, texts::CounterHeading.find('('));
-  if (ReadsAs(grid, CounterColumn, CounterRow, counterOpening)) {
-    std::string counter;
-    for (std::size_t i = 0; i < texts::CounterHeading.size(); ++i)
-      counter += static_cast<char>(grid.At(CounterColumn + static_cast<int>(i), CounterRow).glyph);
-    if (counter != counterTold_) {
-      progress_(counter + "\n");
-      counterTold_ = counter;
-    }
-  }
-}
+HeadlessDevice::HeadlessDevice(std::deque<AnswerKeys> answers, std::function<void()> onExhausted)
+    : answers_(std::move(answers)), onExhausted_(std::move(onExhausted)) {}
 
 KeyEvent HeadlessDevice::ReadKey() {
   while (!answers_.empty() && taken_ == answers_.front().size()) {
     answers_.pop_front();
     taken_ = 0;
   }
-  // A reason on row 7 when the next answer is due means that a prompt asks
-  // again: that answer was meant for a later prompt. (Within an answer row 7
-  // may hold the echo of a long one.)
-  const std::string reason = RowGlyphs(shown_, ReasonRow);
-  if (answers_.empty() || (taken_ == 0 && !reason.empty())) {
-    onStuck_(reason);
+  if (answers_.empty()) {
+    onExhausted_();
     return {KeyEvent::Kind::Break, 0};  // in case it returns after all
   }
   return answers_.front()[taken_++];

@@ -42,31 +42,25 @@ std::deque<AnswerKeys> ScriptKeys(std::string_view textDirectory,
                                   const std::array<std::uint8_t, 3>& colours);
 
 // A console device with no screen. Keys come from the script, one answer
-// after the other. A wait for the first key of an answer while row 7 shows
-// a reason, or for a key when none is left, means that a prompt asks again:
-// `onStuck` is called with the reason shown on row 7 (it must not return). The compile's
-// bar and the counter of external files are told to `progress` as text.
+// after the other; a wait for a key when none is left calls `onExhausted`
+// (it must not return). What is drawn goes nowhere: the run's lines come
+// from its ScriptObserver.
 class HeadlessDevice final : public ConsoleDevice {
  public:
-  HeadlessDevice(std::deque<AnswerKeys> answers, std::function<void(std::string_view)> onStuck,
-                 std::function<void(std::string_view)> progress);
+  HeadlessDevice(std::deque<AnswerKeys> answers, std::function<void()> onExhausted);
 
-  void Present(const ScreenGrid& grid) override;
+  void Present(const ScreenGrid&) override {}
   void Bell() override {}
   KeyEvent ReadKey() override;
   bool BreakTyped() override { return false; }
   void DiscardTypeAhead() override { answers_.clear(); }
   void SuspendForChild() override {}
-  void ResumeAfterChild(const ScreenGrid& grid) override { Present(grid); }
+  void ResumeAfterChild(const ScreenGrid&) override {}
 
  private:
   std::deque<AnswerKeys> answers_;
   std::size_t taken_ = 0;  // keys of the first answer already read
-  std::function<void(std::string_view)> onStuck_;
-  std::function<void(std::string_view)> progress_;
-  ScreenGrid shown_;
-  int ticksTold_ = -1;  // -1 until the compile's heading is seen
-  std::string counterTold_;
+  std::function<void()> onExhausted_;
 };
 
 }  // namespace rux

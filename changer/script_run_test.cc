@@ -8,6 +8,7 @@
 
 #include "changer/colour_picker.h"
 #include "changer/console/console.h"
+#include "changer/console/scripted_device.h"
 #include "common/cp437.h"
 #include "common/utf8.h"
 
@@ -148,8 +149,7 @@ TEST(ScriptKeysTest, PicksTheColoursAskedFor) {
     std::deque<AnswerKeys> keys = ScriptKeys("", "", colours);
     // Leave the two prompts' answers out: the picker comes first here.
     keys.erase(keys.begin(), keys.begin() + 2);
-    HeadlessDevice device(
-        keys, [&](std::string_view reason) { throw std::string(reason); }, [](std::string_view) {});
+    HeadlessDevice device(keys, [] { throw ScriptExhausted{}; });
     Console console(device, 80, 25, 0x07, [] {});
     ChangerState state;
     PickColours(console, state);
@@ -158,57 +158,16 @@ TEST(ScriptKeysTest, PicksTheColoursAskedFor) {
   }
 }
 
-TEST(HeadlessDeviceTest, AKeyWantedUnderAReasonStopsWithThatReason) {
-  // Keys are left, but they were meant for the prompts that come later.
-  HeadlessDevice device(
-      ScriptKeys("a", "b", {1, 2, 3}), [](std::string_view reason) { throw std::string(reason); },
-      [](std::string_view) {});
+TEST(HeadlessDeviceTest, AKeyWantedWhenNoneIsLeftEndsTheRun) {
+  int exhausted = 0;
+  HeadlessDevice device(ScriptKeys("a", "", {0, 0, 0}), [&] { ++exhausted; });
   Console console(device, 80, 25, 0x07, [] {});
-  console.MoveCursor(1, 7);
-  console.WriteText("Cannot open pcbtext (not there): x\\pcbtext");
-  console.MoveCursor(1, 5);
-  try {
-    console.WaitKey();
-    ADD_FAILURE() << "no key was left";
-  } catch (const std::string& reason) {
-    EXPECT_EQ(reason, "Cannot open pcbtext (not there): x\\pcbtext");
-  }
-}
-
-TEST(HeadlessDeviceTest, TellsTheBarAndTheCounterAsText) {
-  std::string told;
-  HeadlessDevice device(
-      {}, [](std::string_view) {}, [&](std::string_view text) { told += text; });
-  Console console(device, 80, 25, 0x07, [] {});
-  // The screen as the steps leave it at each point where they flush.
-  console.MoveCursor(26, 11);
-  console.WriteText("Compiling PCBText...");
-  console.MoveCursor(26, 12);
-  console.WriteText(std::string(28, '\xB0'));
-  console.MoveCursor(26, 12);
-  console.Flush();
-  console.SetForeground(8);
-  for (int tick = 0; tick < 28; ++tick) {
-    console.WriteChar(0xB0);
-    if (tick % 2 == 1) console.Flush();  // two ticks at once are told as two
-  }
-  console.SetForeground(7);
-  console.MoveCursor(1, 11);
-  console.ClearRowEnd();
-  console.MoveCursor(1, 12);
-  console.ClearRowEnd();
-  console.MoveCursor(16, 12);
-  console.WriteText("Creating external files (000/002)");
-  for (const char* index : {"1", "2"}) {
-    console.MoveCursor(43, 12);
-    console.WriteText(index);
-    console.Flush();
-  }
-  console.Flush();  // nothing new: nothing told
-  EXPECT_EQ(told, "Compiling PCBText... " + std::string(28, '#') +
-                      "\n"
-                      "Creating external files (001/002)\n"
-                      "Creating external files (002/002)\n");
+  EXPECT_EQ(console.EditLine(), "a");
+  EXPECT_EQ(console.EditLine(), "");
+  for (int pick = 0; pick < 3; ++pick) EXPECT_EQ(console.WaitKey(), 13);
+  EXPECT_EQ(exhausted, 0);
+  device.ReadKey();
+  EXPECT_EQ(exhausted, 1);
 }
 
 }  // namespace

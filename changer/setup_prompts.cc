@@ -1,5 +1,6 @@
 #include "changer/setup_prompts.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,6 @@ namespace {
 constexpr std::uint8_t LocationRow = 5;
 constexpr std::uint8_t ExternalPathRow = 6;
 constexpr std::uint8_t FirstColumn = 1;
-// A reason stays within one row: the last column is left free so that the
-// cursor does not wrap onto row 8.
-constexpr std::size_t ReasonWidth = 79;
 
 // The status before the first start, and after an empty or refused answer:
 // the prompt must come again.
@@ -43,54 +41,29 @@ void StopAtPlantedLink(std::string_view answer) {
     StopNamingFile(Number(RunError::AccessDenied), FileOp::Create, answer, LastFailureReason());
 }
 
+// "<opening> (<why>): <name>", cut to the row it is shown on; blanks at
+// its end show nothing and are left out.
 std::string Reason(std::string_view opening, std::string_view why, std::string_view name) {
-  return std::string(opening) + " (" + std::string(why) + "): " + std::string(name);
+  std::string reason = std::string(opening) + " (" + std::string(why) + "): " + std::string(name);
+  reason.resize(std::min(reason.size(), ReasonWidth));
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  return reason;
 }
-
-// Row 7 while a prompt asks again: the reason, cut to the row, in the
-// colour that is current.
-class ReasonLine {
- public:
-  explicit ReasonLine(Console& console) : console_(console) {}
-  void Show(std::string_view reason) {
-    console_.MoveCursor(FirstColumn, ReasonRow);
-    console_.ClearRowEnd();
-    console_.WriteText(reason.substr(0, ReasonWidth));
-    shown_ = true;
-  }
-  // The next answer wipes the last reason; the cursor stays where the
-  // answer left it.
-  void Wipe() {
-    if (!shown_) return;
-    const ScreenGrid& grid = console_.Grid();
-    const auto column = static_cast<std::uint8_t>(grid.cursorColumn);
-    const auto row = static_cast<std::uint8_t>(grid.cursorRow);
-    console_.MoveCursor(FirstColumn, ReasonRow);
-    console_.ClearRowEnd();
-    console_.MoveCursor(column, row);
-    shown_ = false;
-  }
-
- private:
-  Console& console_;
-  bool shown_ = false;
-};
 
 }  // namespace
 
-void AskTextLocation(Console& console) {
-  ReasonLine reason(console);
+void AskTextLocation(Console& console, RunObserver& observer) {
   for (;;) {
     console.SetForeground(LightGrey);
     console.MoveCursor(FirstColumn, LocationRow);
     console.ClearRowEnd();
     console.WriteText(texts::LocationPrompt);
     const std::string answer = console.EditLine();
-    reason.Wipe();
+    observer.Answered();
     const std::string name = Capped(answer + std::string(texts::ProbeSuffix), TextCapacity);
     // A name that does not fit names no file: never one cut to fit.
     if (name.size() > DosNameLimit) {
-      reason.Show(Reason(texts::WhyNoPcbtext, texts::NameTooLong, name));
+      observer.AskedAgain(Reason(texts::WhyNoPcbtext, texts::NameTooLong, name));
       continue;
     }
     int error = 0;
@@ -98,17 +71,16 @@ void AskTextLocation(Console& console) {
       case ProbeOutcome::Opened:
         return;
       case ProbeOutcome::Missing:
-        reason.Show(Reason(texts::WhyNoPcbtext, texts::NotThere, name));
+        observer.AskedAgain(Reason(texts::WhyNoPcbtext, texts::NotThere, name));
         break;
       case ProbeOutcome::Failed:
-        reason.Show(Reason(texts::WhyNoPcbtext, DosErrorReason(error), name));
+        observer.AskedAgain(Reason(texts::WhyNoPcbtext, DosErrorReason(error), name));
         break;
     }
   }
 }
 
-void AskExternalPath(Console& console, ChangerState& state) {
-  ReasonLine reason(console);
+void AskExternalPath(Console& console, ChangerState& state, RunObserver& observer) {
   int startStatus = NotStarted;
   std::string answer;
   while (startStatus != 0) {
@@ -117,24 +89,26 @@ void AskExternalPath(Console& console, ChangerState& state) {
     console.ClearRowEnd();
     console.WriteText(texts::ExternalPathPrompt);
     answer = console.EditLine();
-    reason.Wipe();
+    observer.Answered();
     std::string command = Capped(std::string(texts::MakeDirCommand) + answer, TextCapacity);
     command = Capped(std::string(texts::InterpreterSwitch) + command, TextCapacity);
     // A command that would be cut would make the directory under a cut name.
     const bool tooLong = command.size() > InterpreterArgumentLimit;
     if (!tooLong) StopAtPlantedLink(answer);
     startStatus =
-        tooLong ? NotStarted : StartInterpreter(console, command, state.interpreterOutput);
+        tooLong ? NotStarted : StartInterpreter(console, command, observer.ChildOutputTo());
     const int started = startStatus;
     if (answer.empty()) startStatus = NotStarted;
+    // The row on which the interpreter's words appear.
     console.MoveCursor(FirstColumn, ReasonRow);
     console.ClearRowEnd();
     if (tooLong)
-      reason.Show(texts::WhyPathTooLong);
+      observer.AskedAgain(texts::WhyPathTooLong);
     else if (started != 0)
-      reason.Show(Reason(texts::WhyNoInterpreter, DosErrorReason(started), InterpreterProgram()));
+      observer.AskedAgain(
+          Reason(texts::WhyNoInterpreter, DosErrorReason(started), InterpreterProgram()));
     else if (answer.empty())
-      reason.Show(texts::WhyNoPath);
+      observer.AskedAgain(texts::WhyNoPath);
   }
   state.externalPath = Capped(answer + std::string(texts::DirectorySeparator), TextCapacity);
 }

@@ -15,6 +15,7 @@
 #include "changer/console/scripted_device.h"
 #include "changer/file_probe.h"
 #include "changer/interpreter.h"
+#include "changer/screen_observer.h"
 
 namespace rux {
 namespace {
@@ -140,10 +141,11 @@ TEST_F(SetupPromptsTest, LocationPromptRepeatsUntilPcbtextOpens) {
   fs::create_directory("Boards");
   Touch("Boards/pcbtext");
   Console console = MakeConsole(0x08);
+  ScreenObserver screen(console);
   device_.Type("no-such-directory\r");
   device_.Type("BOARDS\r");
 
-  AskTextLocation(console);
+  AskTextLocation(console, screen);
 
   EXPECT_TRUE(device_.keys.empty());
   // The first key of the second answer was read on a freshly cleared row.
@@ -167,8 +169,9 @@ TEST_F(SetupPromptsTest, LocationAnswersThroughDosNames) {
     SCOPED_TRACE(answer);
     ScriptedDevice device;
     Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
+    ScreenObserver screen(console);
     device.Type(std::string(answer) + "\r");
-    EXPECT_NO_THROW(AskTextLocation(console));
+    EXPECT_NO_THROW(AskTextLocation(console, screen));
   }
 }
 
@@ -176,8 +179,9 @@ TEST_F(SetupPromptsTest, EmptyLocationProbesTheRootNotTheCurrentDirectory) {
   if (fs::exists("/pcbtext")) GTEST_SKIP() << "the host has a /pcbtext";
   Touch("pcbtext");
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   device_.Type("\r");
-  EXPECT_THROW(AskTextLocation(console), ScriptExhausted);
+  EXPECT_THROW(AskTextLocation(console, screen), ScriptExhausted);
   EXPECT_EQ(RowText(console.Grid(), 5), "Location of Pcbtext:");
 }
 
@@ -194,9 +198,10 @@ TEST_F(SetupPromptsTest, LocationNamesLongerThan79CharactersNameNoFile) {
   Touch(fs::path(longest) / "pcbtext");
 
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   device_.Type(tooLong + "\r");
   device_.Type(longest + "\r");
-  AskTextLocation(console);
+  AskTextLocation(console, screen);
 
   EXPECT_TRUE(device_.keys.empty());
   const std::size_t secondAnswerRead = tooLong.size() + 1;
@@ -231,6 +236,7 @@ TEST_P(RepeatedPromptReason, ShownOnRow7UntilTheNextAnswer) {
   setenv("COMSPEC",
          test.interpreterMissing ? (dir_ / "no-such-interpreter").c_str() : script.c_str(), 1);
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   const std::string& answer = test.answer;
   const std::string good = test.location ? "board" : "ext";
   device_.Type(answer + "\r");
@@ -238,11 +244,11 @@ TEST_P(RepeatedPromptReason, ShownOnRow7UntilTheNextAnswer) {
   ChangerState state;
 
   if (test.location) {
-    AskTextLocation(console);
+    AskTextLocation(console, screen);
   } else {
     // The good answer cannot start a missing interpreter: the script runs out.
     try {
-      AskExternalPath(console, state);
+      AskExternalPath(console, state, screen);
     } catch (const ScriptExhausted&) {
     }
   }
@@ -298,11 +304,12 @@ TEST_P(ExternalPathArguments, InterpreterGetsTheAnswerAsOneArgument) {
   const fs::path script = MakeFakeInterpreter();
   setenv("COMSPEC", script.c_str(), 1);
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   console.SetForeground(3);  // the prompt keeps whatever colour is set
   device_.Type(test.answer + "\r");
   ChangerState state;
 
-  AskExternalPath(console, state);
+  AskExternalPath(console, state, screen);
 
   EXPECT_TRUE(device_.keys.empty());
   EXPECT_EQ(Calls(script), (std::vector<std::vector<std::string>>{{"/C", "md", test.mdArgument}}));
@@ -330,11 +337,12 @@ TEST_F(SetupPromptsTest, EmptyExternalPathRunsTheInterpreterAndAsksAgain) {
   const fs::path script = MakeFakeInterpreter();
   setenv("COMSPEC", script.c_str(), 1);
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   device_.Type("\r");
   device_.Type("ext\r");
   ChangerState state;
 
-  AskExternalPath(console, state);
+  AskExternalPath(console, state, screen);
 
   EXPECT_EQ(Calls(script),
             (std::vector<std::vector<std::string>>{{"/C", "md"}, {"/C", "md", "ext"}}));
@@ -345,10 +353,11 @@ TEST_F(SetupPromptsTest, EmptyExternalPathRunsTheInterpreterAndAsksAgain) {
 TEST_F(SetupPromptsTest, InterpreterThatCannotStartKeepsAsking) {
   setenv("COMSPEC", (dir_ / "no-such-interpreter").c_str(), 1);
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   device_.Type("ext\r");
   ChangerState state;
 
-  EXPECT_THROW(AskExternalPath(console, state), ScriptExhausted);
+  EXPECT_THROW(AskExternalPath(console, state, screen), ScriptExhausted);
   EXPECT_EQ(RowText(console.Grid(), 6), "Path to place external files in:");
   EXPECT_EQ(state.externalPath, "");
 }
@@ -360,10 +369,11 @@ TEST_F(SetupPromptsTest, InterpreterNameIsCutTo79Characters) {
   ASSERT_EQ(script.string().size(), 79u);
   setenv("COMSPEC", (script.string() + "-beyond-the-cut").c_str(), 1);
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   device_.Type("ext\r");
   ChangerState state;
 
-  AskExternalPath(console, state);
+  AskExternalPath(console, state, screen);
 
   EXPECT_EQ(Calls(script).size(), 1u);
 }
@@ -372,26 +382,36 @@ TEST_F(SetupPromptsTest, AnswerOver120CharactersStartsNoInterpreter) {
   const fs::path script = MakeFakeInterpreter();
   setenv("COMSPEC", script.c_str(), 1);
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   device_.Type(LongAnswer + "x\r");
   device_.Type("ext\r");
   ChangerState state;
 
-  AskExternalPath(console, state);
+  AskExternalPath(console, state, screen);
 
   EXPECT_EQ(Calls(script), (std::vector<std::vector<std::string>>{{"/C", "md", "ext"}}));
   EXPECT_EQ(state.externalPath, "ext\\");
   EXPECT_FALSE(fs::exists(LongAnswer));
 }
 
+// The screen's observer, but with the interpreter's words on standard error.
+class WordsOnStandardError : public ScreenObserver {
+ public:
+  using ScreenObserver::ScreenObserver;
+  ChildOutput ChildOutputTo() const override { return ChildOutput::StandardError; }
+};
+
 TEST_F(SetupPromptsTest, InterpreterRunsWithTheConsoleHandedOverAndNothingOfItInTheGrid) {
   const fs::path script = MakeFakeInterpreter();
   setenv("COMSPEC", script.c_str(), 1);
   Console console = MakeConsole();
+  WordsOnStandardError observer(console);
   device_.Type("ext\r");
   ChangerState state;
-  state.interpreterOutput = ChildOutput::StandardError;
 
-  AskExternalPath(console, state);
+  testing::internal::CaptureStderr();
+  AskExternalPath(console, state, observer);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "first line\nsecond line\n");
 
   EXPECT_EQ(device_.suspends, 1);
   EXPECT_EQ(device_.resumes, 1);
@@ -419,9 +439,10 @@ TEST_F(SetupPromptsTest, WithoutComspecTheHostMakesTheDirectory) {
     SCOPED_TRACE(test.answer);
     ScriptedDevice device;
     Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
+    ScreenObserver screen(console);
     device.Type(test.answer + "\r");
     ChangerState state;
-    AskExternalPath(console, state);
+    AskExternalPath(console, state, screen);
     EXPECT_TRUE(fs::is_directory(test.made));
     EXPECT_EQ(state.externalPath, test.answer + "\\");
   }
@@ -432,11 +453,12 @@ TEST_F(SetupPromptsTest, WithoutComspecAnExistingDirectoryIsAccepted) {
   fs::create_directory("ext");
   Touch("ext/keep");
   Console console = MakeConsole();
+  ScreenObserver screen(console);
   device_.Type("\r");  // an empty answer still asks again
   device_.Type("EXT\r");
   ChangerState state;
 
-  AskExternalPath(console, state);
+  AskExternalPath(console, state, screen);
 
   EXPECT_TRUE(device_.keys.empty());
   EXPECT_EQ(state.externalPath, "EXT\\");

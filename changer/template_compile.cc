@@ -18,8 +18,9 @@ namespace rux {
 
 namespace {
 
-// The bar darkens one glyph at each tick record: every 28th record from
-// record 20 up to 720, then 746 and 748, so that the last record fills it.
+// The progress ticks, one glyph of the bar each, at the tick records: every
+// 28th record from record 20 up to 720, then 746 and 748, so that the last
+// record fills the bar.
 constexpr int FirstTick = 20;
 constexpr int TickSpacing = 28;
 constexpr int LastSpacedTick = 720;
@@ -43,42 +44,28 @@ constexpr int CountTicks() {
 static_assert(CountTicks() == BarLength, "one tick per glyph of the bar");
 static_assert(IsTickRecord(static_cast<int>(RecordCount)), "the last record completes the bar");
 
-void DrawEmptyBar(Console& console) {
-  console.SetForeground(LightGrey);
-  console.MoveCursor(HeadingColumn, HeadingRow);
-  console.WriteText(texts::CompilingHeading);
-  console.MoveCursor(BarColumn, BarRow);
-  console.WriteText(std::string(BarLength, static_cast<char>(LightShade)));
-  console.MoveCursor(BarColumn, BarRow);
-}
-
 }  // namespace
 
-bool CompileTemplate(Console& console, ChangerState& state) {
+bool CompileTemplate(ChangerState& state, RunObserver& observer) {
   int error = 0;
   const ProbeOutcome probe = ProbeOpen(texts::TemplateName, error);
   if (probe == ProbeOutcome::Missing) return false;
   if (probe == ProbeOutcome::Failed)
     StopNamingFile(error, FileOp::Open, texts::TemplateName, ProbeFailureReason(error));
 
-  ClearWorkArea(console);
-  DrawEmptyBar(console);
-  console.Flush();  // the empty bar is the first step of the progress
+  int ticks = 0;
+  observer.Ticked(ticks);
 
   DestinationFile records;
   records.Create(texts::RecordFileName);
   SourceFile source;
   source.Open(texts::TemplateName);
 
-  console.SetForeground(DarkGrey);
   ListingReader reader(source, false);  // a template saved as UTF-8 or with LF ends reads too
   for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextCapacity);
 
   for (int record = 1; record <= static_cast<int>(RecordCount); ++record) {
-    if (IsTickRecord(record)) {
-      console.WriteChar(LightShade);
-      console.Flush();  // each tick shows as it happens
-    }
+    if (IsTickRecord(record)) observer.Ticked(++ticks);
     state.templateLine = reader.ReadLine(TextCapacity);
     SubstituteTokens(state);
     WriteRecord(records, state.templateLine);  // fitted to TextWidth there

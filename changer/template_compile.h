@@ -1,12 +1,13 @@
 #pragma once
 
 #include "changer/changer_state.h"
-#include "changer/console/console.h"
+#include "changer/run_observer.h"
 
 namespace rux {
 
-// Compiles "pcbtext.txt" into "pcbtext" with the progress bar. Returns false,
-// touching nothing, when there is no template.
-bool CompileTemplate(Console& console, ChangerState& state);
+// Compiles "pcbtext.txt" into "pcbtext", telling `observer` its progress.
+// Returns false, touching nothing and telling nothing, when there is no
+// template.
+bool CompileTemplate(ChangerState& state, RunObserver& observer);
 
 }  // namespace rux

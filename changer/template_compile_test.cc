@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "changer/console/scripted_device.h"
+#include "changer/screen_observer.h"
 #include "common/cp437.h"
 #include "common/utf8.h"
 
@@ -38,23 +39,19 @@ std::string Record(std::string text) {
   return "0" + text;
 }
 
-// A device that also notes, at every presented update, how many "@E@"
-// replacements the compile had made: ticks happen before a record is read,
-// so a template with one "@E@" per record shows at which record each came.
-class ObservingDevice : public ScriptedDevice {
+// The screen's observer, noting at each tick how many "@E@" replacements the
+// compile had made: ticks come before a record is read, so a template with
+// one "@E@" per record shows at which record each came.
+class TickRecorder : public ScreenObserver {
  public:
-  explicit ObservingDevice(const ChangerState& state) : state_(state) {}
-  void Present(const ScreenGrid& grid) override {
-    ScriptedDevice::Present(grid);
-    int dark = 0;
-    for (int column = 26; column <= 53; ++column) {
-      const Cell& cell = grid.At(column, 12);
-      dark += cell.glyph == LightShade && cell.attribute == DarkGreyOnBlack;
-    }
-    if (dark > darkGlyphs) recordsAtTick.push_back(state_.externalCount + 1);
-    darkGlyphs = dark;
+  TickRecorder(Console& console, const ChangerState& state)
+      : ScreenObserver(console), state_(state) {}
+  void Ticked(int tick) override {
+    ScreenObserver::Ticked(tick);
+    ticks.push_back(tick);
+    if (tick > 0) recordsAtTick.push_back(state_.externalCount + 1);
   }
-  int darkGlyphs = 0;
+  std::vector<int> ticks;
   std::vector<std::uint64_t> recordsAtTick;
 
  private:
@@ -92,6 +89,7 @@ class CompileTemplateTest : public ::testing::Test {
   ChangerState state_;
   ScriptedDevice device_;
   Console console_{device_, 80, 25, LightGreyOnBlack, [] { std::abort(); }};
+  ScreenObserver screen_{console_};
 
  private:
   fs::path dir_;
@@ -105,7 +103,7 @@ TEST_F(CompileTemplateTest, WithoutTemplateTouchesNothing) {
   const int presents = device_.presents;
   const std::uint8_t attribute = console_.TextAttribute();
 
-  EXPECT_FALSE(CompileTemplate(console_, state_));
+  EXPECT_FALSE(CompileTemplate(state_, screen_));
 
   EXPECT_FALSE(fs::exists("pcbtext"));
   EXPECT_EQ(console_.Grid().cells, before.cells);
@@ -117,7 +115,7 @@ TEST_F(CompileTemplateTest, WithoutTemplateTouchesNothing) {
 
 TEST_F(CompileTemplateTest, EmptyTemplateGivesBlankRecords) {
   WriteFile("pcbtext.txt", "");
-  ASSERT_TRUE(CompileTemplate(console_, state_));
+  ASSERT_TRUE(CompileTemplate(state_, screen_));
   std::string expected;
   for (std::size_t k = 0; k < Records; ++k) expected += "0" + Blank(79);
   EXPECT_EQ(ReadFile("pcbtext"), expected);
@@ -127,7 +125,7 @@ TEST_F(CompileTemplateTest, EmptyTemplateGivesBlankRecords) {
 TEST_F(CompileTemplateTest, ReplacesAnOldRecordFileWhole) {
   WriteFile("pcbtext", std::string(70000, 'x'));
   WriteFile("pcbtext.txt", Header + "only\r\n");
-  ASSERT_TRUE(CompileTemplate(console_, state_));
+  ASSERT_TRUE(CompileTemplate(state_, screen_));
   const std::string records = ReadFile("pcbtext");
   ASSERT_EQ(records.size(), 59840u);
   EXPECT_EQ(RecordAt(records, 1), Record("only"));
@@ -138,7 +136,7 @@ TEST_F(CompileTemplateTest, HeaderTokensAreNeitherReplacedNorCounted) {
   std::string header;
   for (int line = 1; line <= 11; ++line) header += "@E@ @1@ @E@\r\n";
   WriteFile("pcbtext.txt", header + "first @E@\r\n");
-  ASSERT_TRUE(CompileTemplate(console_, state_));
+  ASSERT_TRUE(CompileTemplate(state_, screen_));
   EXPECT_EQ(state_.externalCount, 1u);
   const std::string records = ReadFile("pcbtext");
   EXPECT_EQ(RecordAt(records, 1), Record("first P\\"));
@@ -152,7 +150,7 @@ TEST_F(CompileTemplateTest, SubstitutesBeforeCuttingToTheRecordWidth) {
   state_.externalPath = "C:\\BOARD\\DISPLAY\\";
   WriteFile("pcbtext.txt", Header + exact + "\r\n" + nearEnd + "\r\n" + longPath + "\r\n" +
                                "@2@short@3@\r\n" + "\r\n" + std::string(100, 'l') + "\r\n");
-  ASSERT_TRUE(CompileTemplate(console_, state_));
+  ASSERT_TRUE(CompileTemplate(state_, screen_));
   const std::string records = ReadFile("pcbtext");
   ASSERT_EQ(records.size(), 59840u);
   EXPECT_EQ(RecordAt(records, 1), "0" + exact);
@@ -169,7 +167,7 @@ TEST_F(CompileTemplateTest, LinesLongerThan255KeepTheirFirst255) {
   // with the rest of the line, and the next record is the next line.
   const std::string longLine = std::string(252, 'x') + "@E@" + "@E@" + std::string(100, 't');
   WriteFile("pcbtext.txt", Header + longLine + "\r\nsecond\r\n");
-  ASSERT_TRUE(CompileTemplate(console_, state_));
+  ASSERT_TRUE(CompileTemplate(state_, screen_));
   EXPECT_EQ(state_.externalCount, 1u);
   const std::string records = ReadFile("pcbtext");
   EXPECT_EQ(RecordAt(records, 1), "0" + std::string(79, 'x'));
@@ -185,7 +183,7 @@ TEST_F(CompileTemplateTest, ReadOnlyRecordFileStopsWithError5AndStaysIntact) {
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        CompileTemplate(console_, state_);
+        CompileTemplate(state_, screen_);
       },
       ::testing::ExitedWithCode(5), "Runtime error 005 at ");
   EXPECT_EQ(ReadFile("pcbtext"), "old records");
@@ -196,20 +194,25 @@ TEST_F(CompileTemplateTest, ProgressBarTicksAtTheTickRecordsOnly) {
   for (std::size_t k = 0; k < Records; ++k) lines += "@E@\r\n";
   WriteFile("pcbtext.txt", lines);
 
-  ObservingDevice observer(state_);
-  Console console(observer, 80, 25, LightGreyOnBlack, [] { std::abort(); });
-  console.MoveCursor(1, 5);
-  console.WriteText("left from the prompts");
-  ASSERT_TRUE(CompileTemplate(console, state_));
+  TickRecorder observer(console_, state_);
+  console_.MoveCursor(1, 5);
+  console_.WriteText("left from the prompts");
+  const int presents = device_.presents;
+  ASSERT_TRUE(CompileTemplate(state_, observer));
 
-  std::vector<std::uint64_t> ticks;
-  for (std::uint64_t record = 20; record <= 720; record += 28) ticks.push_back(record);
-  ticks.push_back(746);
-  ticks.push_back(748);
-  EXPECT_EQ(observer.recordsAtTick, ticks);
+  std::vector<std::uint64_t> records;
+  for (std::uint64_t record = 20; record <= 720; record += 28) records.push_back(record);
+  records.push_back(746);
+  records.push_back(748);
+  EXPECT_EQ(observer.recordsAtTick, records);
+  std::vector<int> ticks(29);
+  for (int tick = 0; tick <= 28; ++tick) ticks[tick] = tick;
+  EXPECT_EQ(observer.ticks, ticks);
   EXPECT_EQ(state_.externalCount, 748u);
+  // The empty bar and each tick show as they happen.
+  EXPECT_EQ(device_.presents - presents, 29);
 
-  const ScreenGrid& grid = console.Grid();
+  const ScreenGrid& grid = console_.Grid();
   for (int column = 26; column <= 53; ++column) {
     EXPECT_EQ(grid.At(column, 12), (Cell{LightShade, DarkGreyOnBlack})) << "column " << column;
   }
@@ -225,7 +228,7 @@ TEST_F(CompileTemplateTest, ProgressBarTicksAtTheTickRecordsOnly) {
   }
   // What the prompts left on the screen is cleared.
   for (int column = 1; column <= 80; ++column) EXPECT_EQ(grid.At(column, 5).glyph, ' ');
-  EXPECT_EQ(console.TextAttribute(), DarkGreyOnBlack);
+  EXPECT_EQ(console_.TextAttribute(), DarkGreyOnBlack);
 }
 
 TEST_F(CompileTemplateTest, ClearsOnlyRowsFourToTwentyThree) {
@@ -234,7 +237,7 @@ TEST_F(CompileTemplateTest, ClearsOnlyRowsFourToTwentyThree) {
     console_.MoveCursor(1, static_cast<std::uint8_t>(row));
     console_.WriteText("#");
   }
-  ASSERT_TRUE(CompileTemplate(console_, state_));
+  ASSERT_TRUE(CompileTemplate(state_, screen_));
   const ScreenGrid& grid = console_.Grid();
   for (int row = 1; row <= 25; ++row) {
     const bool cleared = row >= 4 && row <= 23;
@@ -281,7 +284,8 @@ TEST_F(CompileTemplateTest, EditorFormsCompileLikeTheCrLfTemplate) {
     ChangerState state = state_;
     ScriptedDevice device;
     Console console(device, 80, 25, LightGreyOnBlack, [] { std::abort(); });
-    EXPECT_TRUE(CompileTemplate(console, state));
+    ScreenObserver screen(console);
+    EXPECT_TRUE(CompileTemplate(state, screen));
     grid = console.Grid();
     return std::make_pair(ReadFile("pcbtext"), state.externalCount);
   };

@@ -12,9 +12,9 @@ namespace {
 
 std::string programName = "rux";
 
-// Standard error may be closed or a full pipe: a line that cannot be
-// written is dropped, never a reason to stop.
-void WriteStandardError(const std::string& text) {
+}  // namespace
+
+void WriteStandardError(std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
@@ -23,8 +23,6 @@ void WriteStandardError(const std::string& text) {
     done += static_cast<std::size_t>(n);
   }
 }
-
-}  // namespace
 
 void SetProgramName(std::string_view name) { programName = name; }
 

@@ -16,6 +16,11 @@ std::string_view ProgramName();
 // the current directory is known ("." is that directory).
 std::string ShownPath(std::string_view hostPath);
 
+// Writes `text` on standard error as it is. Standard error may be closed or
+// a full pipe: a text that cannot be written is dropped, never a reason to
+// stop.
+void WriteStandardError(std::string_view text);
+
 // "<program>: <text>" and LF.
 void Diagnose(std::string_view text);
 

@@ -30,6 +30,7 @@
 #include "changer/console/console.h"
 #include "changer/console/scripted_device.h"
 #include "changer/external_files.h"
+#include "changer/screen_observer.h"
 #include "changer/template_compile.h"
 #include "common/line_rules.h"
 #include "common/stop.h"
@@ -213,8 +214,9 @@ void StopOnBreak() { StopWithMessage(texts::BreakLine, ExitCode::Break); }
 
 void CompileWith(ConsoleDevice& device) {
   Console console(device, 80, 25, 0x07, StopOnBreak);
+  ScreenObserver screen(console);
   ChangerState state = PickedState();
-  CompileTemplate(console, state);
+  CompileTemplate(state, screen);
 }
 
 // A board directory for the changer: a template whose first three records
@@ -264,9 +266,10 @@ TEST(FaultInjectionTest, ChangerWriteFailsAtEveryBlock) {
   const auto writeExternal = [] {
     ScriptedDevice device;
     Console console(device, 80, 25, 0x07, StopOnBreak);
+    ScreenObserver screen(console);
     ChangerState state = PickedState();
     state.externalCount = 3;
-    WriteExternalFiles(console, state);
+    WriteExternalFiles(state, screen);
   };
 
   ASSERT_EQ(RunInChild(files.dir.path(), std::nullopt, compile).exitCode, 0);
