@@ -8,6 +8,7 @@
 #include "changer/console/terminal_drawing.h"
 #include "changer/console/terminal_input.h"
 #include "changer/console/terminal_modes.h"
+#include "changer/console/terminal_signals.h"
 
 namespace rux {
 
@@ -18,8 +19,8 @@ constexpr char EscapeDelayVariable[] = "ESCDELAY";
 
 constexpr KeyEvent BreakKey{KeyEvent::Kind::Break, 0};
 
-// The three parts of the back end together: the modes and signals
-// (terminal_modes), the drawing, and the keys.
+// The parts of the back end together: the modes, the signals, the drawing
+// and the keys.
 class CursesTerminal final : public TerminalDevice {
  public:
   explicit CursesTerminal(const TerminalFacts& facts)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "changer/console/terminal_modes.h"
+#include "changer/console/terminal_output.h"
 #include "common/cp437.h"
 #include "common/utf8.h"
 
@@ -53,11 +54,6 @@ int StyleOf(const ScreenGrid& grid) {
   return grid.cursorEnd - grid.cursorStart >= BlockScanLines ? BlockStyle : UnderlineStyle;
 }
 
-const char* Defined(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) ? capability
-                                                                                  : nullptr;
-}
-
 void Append(std::string& out, const char* capability) { AppendCapability(out, capability); }
 
 }  // namespace
@@ -79,7 +75,7 @@ void TerminalDrawing::Present(const ScreenGrid& grid) {
   const bool visible = grid.CursorVisible();
   // Hidden before the drawing, shown after it: no cursor runs over the screen.
   if (!visible && cursorVisible_ != false) {
-    Append(out_, Defined(cursor_invisible));
+    Append(out_, UsableCapability(cursor_invisible));
     cursorVisible_ = false;
   }
   const Cell blank{Blank, grid.cells.back().attribute};
@@ -92,7 +88,7 @@ void TerminalDrawing::Present(const ScreenGrid& grid) {
     shown_.assign(grid.cells.size(), std::nullopt);
     if (Clear(blank.attribute)) std::fill(shown_.begin(), shown_.end(), blank);
   }
-  const char* eraseToEnd = Defined(clr_eol);
+  const char* eraseToEnd = UsableCapability(clr_eol);
   for (int row = 1; row <= grid.rows; ++row) {
     const std::size_t rowStart = static_cast<std::size_t>(row - 1) * grid.columns;
     // From where on the row is blank in one colour: one erase there.
@@ -135,7 +131,7 @@ void TerminalDrawing::Present(const ScreenGrid& grid) {
   }
   if (visible) MoveTo(grid.cursorColumn, grid.cursorRow);
   if (visible && cursorVisible_ != true) {
-    Append(out_, Defined(cursor_normal));
+    Append(out_, UsableCapability(cursor_normal));
     cursorVisible_ = true;
   }
   Send();
@@ -163,8 +159,8 @@ void TerminalDrawing::Repaint() {
 void TerminalDrawing::ShowNotice() {
   char notice[128];
   std::snprintf(notice, sizeof notice, NoticeFormat, COLS, LINES, last_.columns, last_.rows);
-  Append(out_, Defined(exit_attribute_mode));
-  Append(out_, Defined(clear_screen));
+  Append(out_, UsableCapability(exit_attribute_mode));
+  Append(out_, UsableCapability(clear_screen));
   const std::string text(notice);
   out_ += text.substr(0, static_cast<std::size_t>(COLS > 1 ? COLS - 1 : 0));
   pen_.reset();
@@ -178,17 +174,17 @@ bool TerminalDrawing::Clear(std::uint8_t attribute) {
   if (eraseKeepsColour_) {
     SetPen(attribute, false);
   } else {
-    Append(out_, Defined(exit_attribute_mode));
+    Append(out_, UsableCapability(exit_attribute_mode));
     pen_.reset();
   }
-  Append(out_, Defined(clear_screen));
+  Append(out_, UsableCapability(clear_screen));
   atColumn_ = atRow_ = 1;
   return eraseKeepsColour_;
 }
 
 void TerminalDrawing::MoveTo(int column, int row) {
   if (column == atColumn_ && row == atRow_) return;
-  const char* right = Defined(parm_right_cursor);
+  const char* right = UsableCapability(parm_right_cursor);
   if (row == atRow_ && column > atColumn_ && atColumn_ != 0 && right != nullptr)
     Append(out_, tiparm(right, column - atColumn_));
   else
@@ -218,27 +214,27 @@ void TerminalDrawing::SetPen(std::uint8_t attribute, bool altCharset) {
     for (std::size_t i = 0; i < want.size(); ++i) reset = reset || (had[i] && !want[i]);
   }
   if (reset) {
-    Append(out_, Defined(exit_attribute_mode));  // also leaves the alternate set
+    Append(out_, UsableCapability(exit_attribute_mode));  // also leaves the alternate set
     had = {};
   }
   for (std::size_t i = 0; i < want.size(); ++i)
-    if (want[i] && !had[i]) Append(out_, Defined(enter[i]));
+    if (want[i] && !had[i]) Append(out_, UsableCapability(enter[i]));
   const std::uint8_t foreground = attribute & ForegroundMask;
   const std::uint8_t background = (attribute >> BackgroundShift) & ColourMask;
   if (colours_) {
     if (reset || foreground != (pen_->attribute & ForegroundMask)) {
       int fg = CursesColour[foreground & ColourMask];
       if ((foreground & BrightBit) && COLORS >= 16) fg += BrightOffset;
-      if (const char* set = Defined(set_a_foreground)) Append(out_, tiparm(set, fg));
+      if (const char* set = UsableCapability(set_a_foreground)) Append(out_, tiparm(set, fg));
     }
     if (reset || background != ((pen_->attribute >> BackgroundShift) & ColourMask)) {
-      if (const char* set = Defined(set_a_background))
+      if (const char* set = UsableCapability(set_a_background))
         Append(out_, tiparm(set, CursesColour[background]));
     }
   }
   const bool inAlt = !reset && pen_->altCharset;
-  if (altCharset && !inAlt) Append(out_, Defined(enter_alt_charset_mode));
-  if (!altCharset && inAlt) Append(out_, Defined(exit_alt_charset_mode));
+  if (altCharset && !inAlt) Append(out_, UsableCapability(enter_alt_charset_mode));
+  if (!altCharset && inAlt) Append(out_, UsableCapability(exit_alt_charset_mode));
   pen_ = wanted;
 }
 

@@ -1,12 +1,10 @@
 #include "changer/console/terminal_modes.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include <curses.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +12,7 @@
 #include <clocale>
 
 #include "changer/console/terminal_device.h"
-#include "common/stop.h"
+#include "changer/console/terminal_output.h"
 #include "platform/locale_charset.h"
 #include "platform/signal_record.h"
 
@@ -37,64 +35,8 @@ constexpr char WorkingTerms[] = "try TERM=xterm-256color, or TERM=vt100 on a pla
 struct Session {
   FILE* tty = nullptr;
   SCREEN* screen = nullptr;
-  int style = 0;                     // cursor style on display; 0 is the one found at start
-  const char* setStyle = nullptr;    // terminfo Ss
-  const char* resetStyle = nullptr;  // terminfo Se
 };
 Session session;
-
-bool Defined(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-}
-
-const char* Capability(const char* name) {
-  const char* value = tigetstr(name);
-  return Defined(value) ? value : nullptr;
-}
-
-void Send(const std::string& bytes) {
-  if (session.tty == nullptr) return;
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t wrote = write(fileno(session.tty), bytes.data() + sent, bytes.size() - sent);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return;
-    sent += static_cast<std::size_t>(wrote);
-  }
-}
-
-std::string* captured = nullptr;  // where AppendCapability's output goes
-
-int Capture(int byte) {
-  captured->push_back(static_cast<char>(byte));
-  return byte;
-}
-
-void SendStyle(int style) {
-  std::string bytes;
-  if (style == 0)
-    AppendCapability(bytes, session.resetStyle);
-  else if (session.setStyle != nullptr)
-    AppendCapability(bytes, tiparm(session.setStyle, style));
-  Send(bytes);
-}
-
-// Plain colours and a visible cursor for whoever writes next.
-void SendPlainPen() {
-  std::string bytes;
-  AppendCapability(bytes, Capability("sgr0"));
-  AppendCapability(bytes, Capability("cnorm"));
-  Send(bytes);
-}
-
-// The terminal's own cursor while someone else has the terminal.
-void PutStartStyleBack() {
-  if (session.style != 0) SendStyle(0);
-}
-
-void BringStyleBack() {
-  if (session.style != 0) SendStyle(session.style);
-}
 
 std::string TermText() {
   const char* term = std::getenv("TERM");
@@ -128,35 +70,7 @@ bool CheckEntry(int fd, winsize& size, std::string& error) {
   return true;
 }
 
-void ResizeToTerminal() {
-  winsize size = {};
-  if (ioctl(fileno(session.tty), TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-    return;
-  resizeterm(size.ws_row, size.ws_col);
-}
-
-// Ctrl-Z from outside: the shell gets its terminal while the program stops.
-void StopUntilResumed() {
-  PutStartStyleBack();
-  SendPlainPen();
-  def_prog_mode();
-  endwin();
-  RestoreDefaultAction(SIGTSTP);
-  raise(SIGTSTP);
-  RecordSignal(SIGTSTP);
-  reset_prog_mode();
-  refresh();  // curses takes its screen back; the caller repaints the grid on it
-  BringStyleBack();
-}
-
 }  // namespace
-
-void AppendCapability(std::string& out, const char* capability) {
-  if (capability == nullptr) return;
-  captured = &out;
-  tputs(capability, 1, Capture);
-  captured = nullptr;
-}
 
 bool StartTerminal(TerminalFacts& facts, std::string& error) {
   const int fd = open(TtyPath, O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -206,8 +120,7 @@ bool StartTerminal(TerminalFacts& facts, std::string& error) {
   intrflush(stdscr, FALSE);
   facts.colours = has_colors();
   if (facts.colours) start_color();
-  session.setStyle = Capability("Ss");
-  session.resetStyle = Capability("Se");
+  StartTerminalOutput(fd);
   facts.descriptor = fd;
   facts.columns = size.ws_col;
   facts.rows = size.ws_row;
@@ -215,38 +128,17 @@ bool StartTerminal(TerminalFacts& facts, std::string& error) {
   return true;
 }
 
-SignalOutcome TakeSignals() {
-  SignalOutcome outcome;
-  DrainSignalWake();
-  const int stop = PendingStopSignal();
-  if (stop == SIGINT)
-    outcome.interrupt = true;
-  else if (stop != 0) {
-    RestoreTerminal();  // whether or not the stop hook has been set yet
-    StopBySignal(stop);
-  }
-  if (TakeSuspendRequest()) {
-    StopUntilResumed();
-    outcome.repaint = true;
-  }
-  if (TakeResizeRequest()) {
-    ResizeToTerminal();
-    outcome.repaint = true;
-  }
-  return outcome;
-}
-
 bool TerminalHolds(int width, int height) { return COLS >= width && LINES >= height; }
 
-void SetCursorStyle(int style) {
-  if (style == session.style) return;
-  session.style = style;
-  SendStyle(style);
+void ResizeToTerminal() {
+  winsize size = {};
+  if (ioctl(fileno(session.tty), TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return;
+  resizeterm(size.ws_row, size.ws_col);
 }
 
 void HandTerminalToChild() {
-  PutStartStyleBack();
-  SendPlainPen();
+  SendPlainLook();
   def_prog_mode();
   // Only the modes: the child writes on the changer's own screen, which the
   // repaint afterwards wipes, instead of on the shell's.
@@ -257,14 +149,24 @@ void HandTerminalToChild() {
 void TakeTerminalBack() {
   reset_prog_mode();
   flushinp();
-  BringStyleBack();
+  SendOwnStyle();
+}
+
+void LeaveTerminalForStop() {
+  SendPlainLook();
+  def_prog_mode();
+  endwin();
+}
+
+void TakeTerminalBackAfterStop() {
+  reset_prog_mode();
+  refresh();  // curses takes its screen back; the caller repaints the grid on it
+  SendOwnStyle();
 }
 
 void RestoreTerminal() {
   if (session.screen == nullptr) return;
-  PutStartStyleBack();
-  session.style = 0;
-  SendPlainPen();
+  EndTerminalOutput();
   endwin();
   delscreen(session.screen);
   session.screen = nullptr;

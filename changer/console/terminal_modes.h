@@ -5,8 +5,8 @@
 namespace rux {
 
 // The controlling terminal's modes for one run: curses started in raw mode
-// on /dev/tty, the signals recorded, and everything put back at the end, at
-// a signal, around a stop and around a child. One terminal per process.
+// on /dev/tty, and everything put back at the end, around a stop and around
+// a child. One terminal per process.
 
 // What the terminal turned out to be when it was started.
 struct TerminalFacts {
@@ -23,32 +23,20 @@ struct TerminalFacts {
 // terminal, unknown or unusable TERM, too small), nothing drawn then.
 bool StartTerminal(TerminalFacts& facts, std::string& error);
 
-// What the recorded signals asked of the display since the last call.
-struct SignalOutcome {
-  bool interrupt = false;  // SIGINT from outside: the console's Ctrl-Break
-  bool repaint = false;    // back from a stop, or resized: draw everything again
-};
-
-// Acts on the recorded signals: SIGTERM, SIGHUP and SIGQUIT end the program
-// here (temporary removed, terminal restored, then the same signal);
-// SIGTSTP stops it with the terminal restored and takes the terminal back
-// on resume; SIGWINCH resizes curses to the terminal's new size.
-SignalOutcome TakeSignals();
-
 // True when the terminal's current size holds `columns` by `rows`.
 bool TerminalHolds(int columns, int rows);
 
-// The cursor shape: 0 for the one found at start, else a DECSCUSR shape
-// (2 block, 4 underline). Sent only when it changes; undone by every hand-over.
-void SetCursorStyle(int style);
-
-// Appends a terminfo string with its padding worked out (delays as the
-// entry asks for them); nothing for a null one.
-void AppendCapability(std::string& out, const char* capability);
+// Resizes curses to the terminal's current size (after SIGWINCH).
+void ResizeToTerminal();
 
 // Around a child: the modes found at start while it writes to the terminal
 // directly, then raw mode again with what was typed meanwhile dropped.
 void HandTerminalToChild();
 void TakeTerminalBack();
+
+// Around a stop (SIGTSTP): the shell's screen and modes while the program
+// is stopped, then curses' screen again, which the caller repaints.
+void LeaveTerminalForStop();
+void TakeTerminalBackAfterStop();
 
 }  // namespace rux
