@@ -3,8 +3,9 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
+
+#include "platform/host_file.h"
 
 namespace rux {
 
@@ -14,15 +15,7 @@ std::string programName = "rux";
 
 }  // namespace
 
-void WriteStandardError(std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
+void WriteStandardError(std::string_view text) { WriteWhole(STDERR_FILENO, text); }
 
 void SetProgramName(std::string_view name) { programName = name; }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -49,16 +48,7 @@ std::string FileLine(const FailedFile& file) {
 
 }  // namespace
 
-bool WriteStandardOutput(std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool WriteStandardOutput(std::string_view text) { return WriteWhole(STDOUT_FILENO, text); }
 
 std::string RunErrorReport(int errorNumber, FileOp op, std::uint64_t block) {
   char line[64];

@@ -377,6 +377,16 @@ int CloseHost(int fd) {
   return 0;
 }
 
+bool WriteWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 bool IsHostFile(const std::string& hostPath) {
   struct stat st;
   return StatRetrying(hostPath, st) == 0 && !S_ISDIR(st.st_mode);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <sys/types.h>
 
@@ -60,6 +61,11 @@ std::optional<std::uint64_t> HostBytesAfterOffset(int fd);
 
 // Closes a source. Returns 0 or the DOS error number.
 int CloseHost(int fd);
+
+// Writes all of `bytes` to an open descriptor (standard output or error, the
+// terminal), retrying short writes and EINTR. False when a write fails or
+// takes nothing; what it had taken stays written.
+bool WriteWhole(int fd, std::string_view bytes);
 
 // True when `hostPath` exists and is not a directory (links followed).
 bool IsHostFile(const std::string& hostPath);

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 
 #include <curses.h>
-#include <unistd.h>
 
 #include "changer/console/terminal_modes.h"
 #include "changer/console/terminal_output.h"
 #include "common/cp437.h"
 #include "common/utf8.h"
+#include "platform/host_file.h"
 
 // Last: its capability macros (columns, lines, ...) would clash with our
 // names; the two that this file meets are undone.
@@ -277,13 +276,7 @@ void TerminalDrawing::PutCell(int column, int row, const Cell& cell) {
 }
 
 void TerminalDrawing::Send() {
-  std::size_t sent = 0;
-  while (sent < out_.size()) {
-    const ssize_t wrote = write(descriptor_, out_.data() + sent, out_.size() - sent);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;  // a terminal gone: the next read ends the run
-    sent += static_cast<std::size_t>(wrote);
-  }
+  WriteWhole(descriptor_, out_);  // a terminal gone: the next read ends the run
   out_.clear();
 }
 

@@ -1,9 +1,8 @@
 #include "changer/console/terminal_output.h"
 
-#include <cerrno>
-
 #include <curses.h>
-#include <unistd.h>
+
+#include "platform/host_file.h"
 
 // Last: its capability macros (columns, lines, ...) would clash with our
 // names; the two that this file meets are undone.
@@ -24,15 +23,10 @@ struct Output {
 };
 Output output;
 
+// A terminal that takes nothing more is no reason to stop here: the wait
+// for keys finds it gone and ends the run.
 void Send(const std::string& bytes) {
-  if (output.descriptor < 0) return;
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t wrote = write(output.descriptor, bytes.data() + sent, bytes.size() - sent);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return;
-    sent += static_cast<std::size_t>(wrote);
-  }
+  if (output.descriptor >= 0) WriteWhole(output.descriptor, bytes);
 }
 
 std::string* captured = nullptr;  // where AppendCapability's output goes
