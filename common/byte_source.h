@@ -5,103 +5,91 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/byte_scan.h"
 #include "common/record_format.h"
 
 namespace rux {
 
-// What the reading rules consume: a stream of bytes seen through a window of
-// what can be taken without waiting, so that rules scan runs, not bytes. The
-// window itself is plain data; only loading the next bytes is virtual, so a
-// rule pays for a call once per load, not once per look. A load larger than
-// NotableBytes::MaxSize is shown in parts of that size.
+// The block size of every source and destination: each read asks for at
+// most one block, each write but the last is one block.
+inline constexpr std::size_t FileBufferSize = 128;
+
+// What the reading rules consume: a stream of bytes read a block at a time
+// into one buffer, so that the rules scan runs of buffered bytes, not single
+// bytes. Only the read of the next block is left to the kind of source.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
 
-  // The next bytes, without consuming them: at least one, or none at the
+  // The buffered bytes not yet consumed: at least one, or none at the
   // physical end. Valid until the next call on the source.
   std::string_view Window() {
-    if (next_ == end_) Advance();
-    return {next_, static_cast<std::size_t>(end_ - next_)};
+    if (next_ == end_ && !atEnd_) ReadNextBlock();
+    return {buffer_ + next_, end_ - next_};
   }
   // Consumes the first `count` bytes of the window (at most its size).
-  void Consume(std::size_t count) {
-    next_ += std::min(count, static_cast<std::size_t>(end_ - next_));
-  }
-  // The same for a count known to be within the window, as a stop search
-  // of it gives.
-  void ConsumeWithin(std::size_t count) { next_ += count; }
+  void Consume(std::size_t count) { next_ += std::min(count, end_ - next_); }
 
-  // Where the first CR or Ctrl-Z among the window's first `limit` bytes
-  // stands, or the size of that part: the bytes at which the reading rules
-  // stop.
-  std::size_t StopInWindow(std::size_t limit = NotableBytes::MaxSize) {
-    return NextStop(false, limit);
+  // Where the first CR or Ctrl-Z of the window stands, or its size: the
+  // bytes at which the reading rules stop.
+  std::size_t StopInWindow() {
+    const std::string_view window = Window();
+    return FirstOf(CtrlZ, window.substr(0, FirstOf(CR, window)));
   }
-  // The same, with an LF a stop too, over the whole window.
-  std::size_t LineStopInWindow() { return NextStop(true, NotableBytes::MaxSize); }
-
-  // Whether a stop search has passed over a byte above 127 since the last
-  // ClearHighByteMark: when not, the bytes it passed were all ASCII.
-  bool HighBytePassed() const { return highBytePassed_; }
-  void ClearHighByteMark() { highBytePassed_ = false; }
+  // The same with an LF a stop too, for listings whose lines may end in it.
+  std::size_t LineStopInWindow() {
+    const std::string_view window = Window();
+    return FirstOf(LF, window.substr(0, StopInWindow()));
+  }
 
   // The next byte (0 to 255) without consuming it, or -1 at the physical end.
   int Peek() {
-    std::string_view window = Window();
+    const std::string_view window = Window();
     return window.empty() ? -1 : static_cast<unsigned char>(window.front());
   }
   // Consumes the byte that Peek shows; does nothing at the physical end.
-  void Skip() {
-    if (!Window().empty()) Consume(1);
-  }
+  void Skip() { Consume(1); }
+
+  // The next `count` bytes (at most FileBufferSize) without consuming them:
+  // fewer only at the physical end. Short reads are topped up in the buffer,
+  // so every reader looks ahead this one way.
+  std::string_view Lookahead(std::size_t count);
 
  protected:
-  // Called when the window is empty: shows the next bytes with SetWindow,
-  // or leaves the window empty at the physical end.
-  virtual void Load() = 0;
-  void SetWindow(const char* begin, const char* end) {
-    loadEnd_ = end;
-    ShowPart(begin);
+  // Reads up to `size` bytes (at most one block) into `into` and returns how
+  // many came: fewer when no more are ready, none only at the physical end.
+  virtual std::size_t Read(char* into, std::size_t size) = 0;
+  // Forgets what is buffered: the next look reads from the source anew.
+  void Restart() {
+    next_ = end_ = 0;
+    atEnd_ = false;
   }
-  // Where the window starts, for sources that count what was consumed.
-  const char* WindowStart() const { return next_; }
+  // Forgets what is buffered: the source is at its physical end.
+  void EndHere() {
+    next_ = end_ = 0;
+    atEnd_ = true;
+  }
+  // How many buffered bytes are not yet consumed.
+  std::size_t Unconsumed() const { return end_ - next_; }
 
  private:
-  void Advance() {
-    if (end_ != loadEnd_) {
-      ShowPart(end_);
-    } else {
-      Load();
-    }
+  // Where `byte` first stands in `bytes`, or their size.
+  static std::size_t FirstOf(unsigned char byte, std::string_view bytes) {
+    const void* at = bytes.empty() ? nullptr : std::memchr(bytes.data(), byte, bytes.size());
+    return at == nullptr ? bytes.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - bytes.data());
   }
-  void ShowPart(const char* begin) {
-    const auto size = std::min(static_cast<std::size_t>(loadEnd_ - begin), NotableBytes::MaxSize);
-    part_ = begin;
-    next_ = begin;
-    end_ = begin + size;
-    notable_.Mark(begin, size);
-  }
-  std::size_t NextStop(bool lfStops, std::size_t limit) {
-    const auto from = static_cast<std::size_t>(next_ - part_);
-    const std::size_t to = from + std::min(limit, static_cast<std::size_t>(end_ - next_));
-    std::size_t at = std::min(notable_.NextStopFrom(from), to);
-    // LF ends lines only in listings that use it; there one search for it.
-    if (lfStops && at > from) {
-      if (const void* lf = std::memchr(part_ + from, LF, at - from))
-        at = static_cast<std::size_t>(static_cast<const char*>(lf) - part_);
-    }
-    if (notable_.HighByteIn(from, at)) highBytePassed_ = true;
-    return at - from;
+  // Reads into the buffer after the bytes it holds; the physical end stays
+  // the end, so reading past it goes on without asking the source again.
+  void ReadMore();
+  void ReadNextBlock() {
+    next_ = end_ = 0;
+    ReadMore();
   }
 
-  const char* part_ = nullptr;  // the part of the load on show
-  const char* next_ = nullptr;
-  const char* end_ = nullptr;
-  const char* loadEnd_ = nullptr;
-  NotableBytes notable_;
-  bool highBytePassed_ = false;
+  char buffer_[FileBufferSize] = {};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
 };
 
 }  // namespace rux

@@ -8,39 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/short_copy.h"
-
 namespace rux {
-
-// A text filled in memory that its caller owns, up to a capacity: a reader
-// fills a program's text this way, or a record straight in the buffer of
-// the file it goes to. An append beyond the capacity keeps only the leading
-// bytes that fit.
-class TextSpan {
- public:
-  TextSpan(char* data, std::size_t capacity) : data_(data), capacity_(capacity) {}
-
-  void Append(std::string_view text) {
-    AppendFitting(text.data(), std::min(text.size(), capacity_ - size_));
-  }
-  void Append(char c) {
-    if (size_ < capacity_) data_[size_++] = c;
-  }
-  // Appends `count` bytes that the caller knows to fit.
-  void AppendFitting(const char* bytes, std::size_t count) {
-    CopyShort(data_ + size_, bytes, count);
-    size_ += count;
-  }
-
-  std::size_t size() const { return size_; }
-  std::size_t capacity() const { return capacity_; }
-  std::string_view view() const { return {data_, size_}; }
-
- private:
-  char* data_;
-  std::size_t capacity_;
-  std::size_t size_ = 0;
-};
 
 // A byte string with a fixed capacity, kept in place (no heap), as the
 // programs' texts are: an assignment or an append that would go beyond the
@@ -72,13 +40,6 @@ class FixedText {
     size_ = size;
   }
   void Clear() { size_ = 0; }
-  // Fills the text anew through `fill`, which appends to a span over it.
-  template <typename Fill>
-  void Refill(Fill&& fill) {
-    TextSpan span(data_.data(), Capacity);
-    fill(span);
-    size_ = span.size();
-  }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

@@ -1,18 +1,55 @@
 #include "common/line_rules.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/record_format.h"
 #include "common/text_file.h"
 
 namespace rux {
 
+FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
+  // One scan serves both steps: what stands before the line's CR or Ctrl-Z
+  // is collected up to the cap and skipped beyond it.
+  FixedText<TextCapacity> line;
+  cap = std::min(cap, TextCapacity);
+  for (;;) {
+    const std::string_view window = source.Window();
+    if (window.empty()) return line;
+    const std::size_t stop = source.StopInWindow();
+    line.Append(window.substr(0, std::min(stop, cap - line.size())));
+    if (stop == window.size()) {
+      source.Consume(stop);
+      continue;
+    }
+    if (window[stop] != static_cast<char>(CR)) {
+      source.Consume(stop);  // a Ctrl-Z stays: the logical end of the text
+      return line;
+    }
+    source.Consume(stop + 1);
+    if (source.Peek() == LF) source.Skip();  // the LF may start the next block
+    return line;
+  }
+}
+
+FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap) {
+  FixedText<TextCapacity> text;
+  cap = std::min(cap, TextCapacity);
+  while (text.size() < cap) {
+    const std::string_view window = source.Window();
+    if (window.empty()) break;
+    const std::size_t take = std::min(source.StopInWindow(), cap - text.size());
+    text.Append(window.substr(0, take));
+    source.Consume(take);
+    if (take < window.size()) break;
+  }
+  return text;
+}
+
 unsigned char ReadRawByte(ByteSource& source) {
-  const std::string_view window = source.Window();
-  if (window.empty()) return CtrlZ;
-  source.Consume(1);
-  return static_cast<unsigned char>(window.front());
+  const int byte = source.Peek();
+  if (byte < 0) return CtrlZ;
+  source.Skip();
+  return static_cast<unsigned char>(byte);
 }
 
 FixedText<TextWidth> FitToWidth(std::string_view text) {
@@ -22,17 +59,14 @@ FixedText<TextWidth> FitToWidth(std::string_view text) {
 }
 
 void WriteRecord(DestinationFile& destination, std::string_view text) {
-  destination.PutByte(static_cast<char>(AttributeByte));
-  destination.PutFitted(text, TextWidth, ' ');
+  static constexpr char Attribute = static_cast<char>(AttributeByte);
+  destination.Put(std::string_view(&Attribute, 1));
+  destination.Put(FitToWidth(text));
 }
 
 void WriteListingLine(DestinationFile& destination, std::string_view text) {
-  destination.Put(text);
-  WriteLineEnd(destination);
-}
-
-void WriteLineEnd(DestinationFile& destination) {
   static constexpr char LineEnd[] = {static_cast<char>(CR), static_cast<char>(LF)};
+  destination.Put(text);
   destination.Put(std::string_view(LineEnd, sizeof LineEnd));
 }
 

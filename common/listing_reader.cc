@@ -49,77 +49,42 @@ bool HoldsUtf8(std::string_view line, bool filledCap) {
 
 }  // namespace
 
-ListingReader::ReplaySource::~ReplaySource() {
-  if (innerStart_ != nullptr) inner_.Consume(static_cast<std::size_t>(WindowStart() - innerStart_));
-}
-
-void ListingReader::ReplaySource::Load() {
-  // Called only once the shown window has been consumed whole.
-  if (innerStart_ != nullptr) inner_.Consume(innerSize_);
-  innerStart_ = nullptr;
-  if (heldCount_ > 0 && !heldShown_) {
-    heldShown_ = true;
-    SetWindow(held_, held_ + heldCount_);
-    return;
-  }
-  const std::string_view window = inner_.Window();
-  innerStart_ = window.data();
-  innerSize_ = window.size();
-  SetWindow(window.data(), window.data() + window.size());
-}
-
-ListingReader::ListingReader(ByteSource& source, bool forceUtf8)
-    : replay_(source), source_(&source) {
-  // Bytes taken while matching the mark are replayed when it is not one.
-  std::size_t matched = 0;
-  while (matched < Utf8ByteOrderMark.size() &&
-         source.Peek() == static_cast<unsigned char>(Utf8ByteOrderMark[matched])) {
-    replay_.Hold(Utf8ByteOrderMark[matched]);
-    source.Skip();
-    ++matched;
-  }
-  if (matched == Utf8ByteOrderMark.size()) {
-    replay_.Drop();
+ListingReader::ListingReader(ByteSource& source, bool forceUtf8) : source_(source) {
+  if (source.Lookahead(Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
+    source.Consume(Utf8ByteOrderMark.size());
     encoding_ = ListingEncoding::Utf8;
   } else if (forceUtf8) {
     encoding_ = ListingEncoding::Utf8;
   }
   if (encoding_ == ListingEncoding::Utf8) lines_ = LineEnds::Any;
-  // Only the start of a mark that was none needs the replay.
-  if (matched > 0 && matched < Utf8ByteOrderMark.size()) source_ = &replay_;
 }
 
-void ListingReader::ReadLine(TextSpan& line, std::size_t cap) {
-  cap = std::min(cap, line.capacity());
+FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
+  cap = std::min(cap, TextCapacity);
   problem_.reset();
   ++lineNumber_;
-  source_->ClearHighByteMark();
-  if (encoding_ == ListingEncoding::Utf8) {
-    ReadUtf8(line, cap);
-  } else if (lines_ == LineEnds::CrRules) {
-    ReadLineCapped(*source_, line, cap);
-  } else {
-    ReadRaw(line, cap);
-  }
-  // The line's stop searches tell whether it holds any byte above 127.
-  if (encoding_ == ListingEncoding::Raw && !firstUtf8Line_ && source_->HighBytePassed() &&
-      HoldsUtf8(line.view(), line.size() == cap))
+  // One text, returned in place: a line is read every time a record is.
+  FixedText<TextCapacity> line = encoding_ == ListingEncoding::Utf8 ? ReadUtf8(cap)
+                                 : lines_ == LineEnds::CrRules      ? ReadLineCapped(source_, cap)
+                                                                    : ReadRaw(cap);
+  if (encoding_ == ListingEncoding::Raw && !firstUtf8Line_ && HoldsUtf8(line, line.size() == cap))
     firstUtf8Line_ = lineNumber_;
+  return line;
 }
 
 bool ListingReader::AtEnd() {
-  const int next = source_->Peek();
+  const int next = source_.Peek();
   return next < 0 || next == CtrlZ;
 }
 
-void ListingReader::ReadRaw(TextSpan& text, std::size_t cap) {
+FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
+  FixedText<TextCapacity> text;
   while (text.size() < cap) {
-    const std::string_view window = source_->Window();
+    const std::string_view window = source_.Window();
     if (window.empty()) break;
-    const std::size_t stop = source_->LineStopInWindow();
-    const std::size_t run = std::min(stop, cap - text.size());
+    const std::size_t run = std::min(source_.LineStopInWindow(), cap - text.size());
     text.Append(window.substr(0, run));
-    source_->Consume(run);
+    source_.Consume(run);
     if (run < window.size()) break;
   }
   const int stop = SkipToStop();
@@ -128,24 +93,26 @@ void ListingReader::ReadRaw(TextSpan& text, std::size_t cap) {
   if (lines_ == LineEnds::Undecided && (stop == CR || stop == LF))
     lines_ = stop == CR ? LineEnds::CrRules : LineEnds::Any;
   ConsumeLineEnd(stop);
+  return text;
 }
 
-void ListingReader::ReadUtf8(TextSpan& text, std::size_t cap) {
+FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
+  FixedText<TextCapacity> text;
   while (text.size() < cap) {
     // ASCII goes across in runs, controls such as TAB too.
-    const std::string_view window = source_->Window().substr(0, cap - text.size());
+    const std::string_view window = source_.Window().substr(0, cap - text.size());
     std::size_t run = 0;
     while (run < window.size() && static_cast<unsigned char>(window[run]) < 0x80 &&
            !IsStop(window[run]))
       ++run;
     if (run > 0) {
       text.Append(window.substr(0, run));
-      source_->Consume(run);
+      source_.Consume(run);
       continue;
     }
     if (window.empty() || IsStop(window.front())) break;
     const int lead = static_cast<unsigned char>(window.front());
-    source_->Skip();
+    source_.Skip();
     const auto leadByte = static_cast<unsigned char>(lead);
     const std::size_t length = Utf8SequenceLength(leadByte);
     static constexpr unsigned char LeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
@@ -154,11 +121,11 @@ void ListingReader::ReadUtf8(TextSpan& text, std::size_t cap) {
     // A byte that does not fit stays unread: it may begin the next character
     // or be the line end.
     while (taken < length) {
-      const int next = source_->Peek();
+      const int next = source_.Peek();
       if (next < 0 || !Utf8ContinuationFits(leadByte, taken, static_cast<unsigned char>(next)))
         break;
       ch = (ch << 6) | (static_cast<unsigned char>(next) & 0x3F);
-      source_->Skip();
+      source_.Skip();
       ++taken;
     }
     if (length == 0 || taken < length) {
@@ -181,28 +148,29 @@ void ListingReader::ReadUtf8(TextSpan& text, std::size_t cap) {
     }
   }
   ConsumeLineEnd(SkipToStop());
+  return text;
 }
 
 int ListingReader::SkipToStop() {
   for (;;) {
-    const std::string_view window = source_->Window();
+    const std::string_view window = source_.Window();
     if (window.empty()) return -1;
-    const std::size_t stop = source_->LineStopInWindow();
+    const std::size_t stop = source_.LineStopInWindow();
     if (stop < window.size()) {
       const auto byte = static_cast<unsigned char>(window[stop]);
-      source_->Consume(stop);
+      source_.Consume(stop);
       return byte;
     }
-    source_->Consume(window.size());
+    source_.Consume(window.size());
   }
 }
 
 void ListingReader::ConsumeLineEnd(int stop) {
   if (stop == CR) {
-    source_->Skip();
-    if (source_->Peek() == LF) source_->Skip();
+    source_.Skip();
+    if (source_.Peek() == LF) source_.Skip();
   } else if (stop == LF) {
-    source_->Skip();
+    source_.Skip();
   }
 }
 

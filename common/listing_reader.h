@@ -46,18 +46,12 @@ class ListingReader {
   ListingReader& operator=(const ListingReader&) = delete;
 
   // The next line as code page 437 bytes, at most `cap` characters (at most
-  // TextCapacity); the rest
-  // of the line is skipped through its line end. A character code page 437
-  // lacks comes out as its look-alike (cut at the cap) or else as "?", and
-  // so does a byte that is not UTF-8. At the end of the text (physical end
-  // or Ctrl-Z) the result is empty.
-  FixedText<TextCapacity> ReadLine(std::size_t cap) {
-    FixedText<TextCapacity> line;
-    line.Refill([&](TextSpan& span) { ReadLine(span, cap); });
-    return line;
-  }
-  // The same into `line`, which may be smaller than TextCapacity.
-  void ReadLine(TextSpan& line, std::size_t cap);
+  // TextCapacity); the rest of the line is skipped through its line end. A
+  // character code page 437 lacks comes out as its look-alike (cut at the
+  // cap) or else as "?", and so does a byte that is not UTF-8. At the end of
+  // the text (physical end or Ctrl-Z) the result is empty. The source stands
+  // right after the line, for whoever reads on.
+  FixedText<TextCapacity> ReadLine(std::size_t cap);
 
   // Whether no line is left: the physical end or a Ctrl-Z comes next.
   bool AtEnd();
@@ -72,36 +66,14 @@ class ListingReader {
   std::optional<std::size_t> FirstUtf8Line() const { return firstUtf8Line_; }
 
  private:
-  // Shows first the bytes that were taken while looking for the byte order
-  // mark, then the source's own windows; what was consumed of the last one
-  // is handed back to the source at the end.
-  class ReplaySource : public ByteSource {
-   public:
-    explicit ReplaySource(ByteSource& inner) : inner_(inner) {}
-    ReplaySource(const ReplaySource&) = delete;
-    ReplaySource& operator=(const ReplaySource&) = delete;
-    ~ReplaySource() override;
-    void Hold(char byte) { held_[heldCount_++] = byte; }
-    void Drop() { heldCount_ = 0; }
-
-   private:
-    void Load() override;
-    ByteSource& inner_;
-    char held_[3] = {};
-    std::size_t heldCount_ = 0;
-    bool heldShown_ = false;
-    const char* innerStart_ = nullptr;  // the source's window shown, if any
-    std::size_t innerSize_ = 0;
-  };
-
   enum class LineEnds {
     Undecided,  // raw, no line-end byte met yet
     CrRules,    // raw, a CR came first: the reading rules as they stand
     Any,        // CR LF, LF and CR
   };
 
-  void ReadRaw(TextSpan& text, std::size_t cap);
-  void ReadUtf8(TextSpan& text, std::size_t cap);
+  FixedText<TextCapacity> ReadRaw(std::size_t cap);
+  FixedText<TextCapacity> ReadUtf8(std::size_t cap);
   // Consumes bytes up to a CR, LF or Ctrl-Z and reports which, or -1 at
   // the physical end; nothing of the stop byte is consumed.
   int SkipToStop();
@@ -111,8 +83,7 @@ class ListingReader {
   void NoteProblem(std::size_t column, bool brokenByte, char32_t value);
   void NoteLookAlike(std::size_t index);
 
-  ReplaySource replay_;
-  ByteSource* source_;  // the caller's source, or replay_ when bytes are held
+  ByteSource& source_;
   ListingEncoding encoding_ = ListingEncoding::Raw;
   LineEnds lines_ = LineEnds::Undecided;
   std::size_t lineNumber_ = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
 // Test support: the bytes of a string as a source, to run the reading rules
-// without files. The window ends at every multiple of `loadSize`, as a
-// file's buffer loads do, so that runs split anywhere are read the same.
+// without files. Each read hands over at most `loadSize` bytes, as a file
+// may hand over fewer than were asked for, so that runs split anywhere are
+// read the same.
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -18,19 +20,18 @@ class StringSource : public ByteSource {
   StringSource(std::string bytes, std::size_t loadSize)
       : bytes_(std::move(bytes)), loadSize_(loadSize) {}
   // How many bytes have been consumed.
-  std::size_t Position() const {
-    return WindowStart() == nullptr ? 0 : static_cast<std::size_t>(WindowStart() - bytes_.data());
-  }
+  std::size_t Position() const { return read_ - Unconsumed(); }
 
  private:
-  void Load() override {
-    const std::size_t start = loaded_;
-    loaded_ = std::min(start + loadSize_, bytes_.size());
-    SetWindow(bytes_.data() + start, bytes_.data() + loaded_);
+  std::size_t Read(char* into, std::size_t size) override {
+    const std::size_t got = std::min({size, loadSize_, bytes_.size() - read_});
+    std::memcpy(into, bytes_.data() + read_, got);
+    read_ += got;
+    return got;
   }
   std::string bytes_;
   std::size_t loadSize_;
-  std::size_t loaded_ = 0;
+  std::size_t read_ = 0;
 };
 
 }  // namespace rux

@@ -74,9 +74,8 @@ void SourceFile::StopWithOpenError(int error) const {
 
 void SourceFile::Reset(int fd) {
   fd_ = fd;
-  SetWindow(buffer_, buffer_);
+  Restart();
   blocksRead_ = 0;
-  atEnd_ = false;
 }
 
 void SourceFile::Close() {
@@ -85,42 +84,22 @@ void SourceFile::Close() {
   if (int error = CloseHost(fd)) Stop(error, FileOp::Close, blocksRead_);
 }
 
-inline std::size_t SourceFile::ReadBlock(char* into, std::size_t size) {
+std::size_t SourceFile::Read(char* into, std::size_t size) {
   const HostRead read = ReadHost(fd_, reinterpret_cast<unsigned char*>(into), size);
   if (read.error != 0) Stop(read.error, FileOp::Read, blocksRead_);
   if (read.got > 0) ++blocksRead_;
-  atEnd_ = read.got == 0;
   return read.got;
-}
-
-void SourceFile::Load() {
-  // The physical end stays the end: reading past it goes on without asking
-  // the file again.
-  if (atEnd_) return;
-  SetWindow(buffer_, buffer_ + ReadBlock(buffer_, FileBufferSize));
 }
 
 std::optional<std::uint64_t> SourceFile::SkipRest() {
   const std::uint64_t skipped = Window().size();
   Consume(skipped);
   if (const std::optional<std::uint64_t> after = HostBytesAfterOffset(fd_)) {
-    atEnd_ = true;
+    EndHere();
     return skipped + *after;
   }
   if (skipped == 0 && Peek() < 0) return 0;
   return std::nullopt;
-}
-
-std::string_view SourceFile::Lookahead(std::size_t count) {
-  count = std::min(count, FileBufferSize);
-  const std::string_view window = Window();
-  if (window.size() >= count || atEnd_) return window.substr(0, count);
-  // Short reads are topped up in the one buffer, the unread bytes moved first.
-  std::size_t length = window.size();
-  std::memmove(buffer_, window.data(), length);
-  while (length < count && !atEnd_) length += ReadBlock(buffer_ + length, FileBufferSize - length);
-  SetWindow(buffer_, buffer_ + length);
-  return {buffer_, std::min(count, length)};
 }
 
 // An unclosed destination leaves the old file: file_ removes its temporary.
@@ -143,49 +122,28 @@ void DestinationFile::Create(const MappedName& mapped) {
   hostPath_ = mapped.hostPath;
   if (int error = file_.Create(hostPath_)) Stop(error, FileOp::Create, 0);
   open_ = true;
-  start_ = 0;
   length_ = 0;
   blocksWritten_ = 0;
 }
 
-void DestinationFile::PutLong(std::string_view bytes) {
-  for (; bytes.size() > RoomSize; bytes.remove_prefix(RoomSize)) Put(bytes.substr(0, RoomSize));
-  Put(bytes);
-}
-
-void DestinationFile::PutFittedLong(std::string_view bytes, std::size_t width, char fill) {
-  Put(bytes);
-  for (std::size_t left = width - bytes.size(); left > 0;) {
-    const std::size_t take = std::min(left, RoomSize);
-    std::memset(buffer_ + length_, fill, take);
-    left -= take;
-    Added(take);
+void DestinationFile::Put(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t take = std::min(bytes.size(), FileBufferSize - length_);
+    std::memcpy(buffer_ + length_, bytes.data(), take);
+    length_ += take;
+    bytes.remove_prefix(take);
+    if (length_ == FileBufferSize) WriteBlock();
   }
 }
 
-inline void DestinationFile::WriteBlock(const unsigned char* block, std::size_t size) {
-  if (int error = file_.Write(block, size)) Stop(error, FileOp::Write, blocksWritten_);
+void DestinationFile::WriteBlock() {
+  if (int error = file_.Write(buffer_, length_)) Stop(error, FileOp::Write, blocksWritten_);
+  length_ = 0;
   ++blocksWritten_;
 }
 
-void DestinationFile::WriteFullBlocks() {
-  do {
-    WriteBlock(buffer_ + start_, FileBufferSize);
-    start_ += FileBufferSize;
-  } while (length_ - start_ >= FileBufferSize);
-  // The next put may complete the block and go RoomSize beyond where it
-  // starts: when the buffer's end is nearer, the block moves to the front.
-  if (start_ + FileBufferSize + RoomSize > sizeof buffer_) {
-    std::memmove(buffer_, buffer_ + start_, length_ - start_);
-    length_ -= start_;
-    start_ = 0;
-  }
-}
-
 void DestinationFile::Close() {
-  if (length_ > start_) WriteBlock(buffer_ + start_, length_ - start_);
-  start_ = 0;
-  length_ = 0;
+  if (length_ > 0) WriteBlock();
   open_ = false;
   if (int error = file_.Commit()) Stop(error, FileOp::Close, blocksWritten_);
 }

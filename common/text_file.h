@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -13,10 +12,6 @@
 #include "platform/host_file.h"
 
 namespace rux {
-
-// The block size of every source and destination: each read asks for at
-// most one block, each write but the last is one block.
-inline constexpr std::size_t FileBufferSize = 128;
 
 // How an attempt to open a file without stopping ended.
 enum class ProbeOutcome { Opened, Missing, Failed };
@@ -63,24 +58,15 @@ class SourceFile : public ByteSource {
   // When the source was last modified; nothing when it cannot be told.
   std::optional<std::time_t> ModificationTime() const { return HostModificationTime(fd_); }
 
-  // The next `count` bytes (at most FileBufferSize) without consuming them:
-  // fewer only at the physical end. Stops on a read error.
-  std::string_view Lookahead(std::size_t count);
-
  private:
-  void Load() override;  // stops on a read error
-  // Reads up to `size` bytes into `into` and returns how many came (0 at
-  // the physical end, which it notes); stops on a read error.
-  [[gnu::always_inline]] std::size_t ReadBlock(char* into, std::size_t size);
+  std::size_t Read(char* into, std::size_t size) override;  // stops on a read error
   void Reset(int fd);
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   int fd_ = -1;
   std::string name_;
   std::string hostPath_;
   std::string failure_;  // the reason of a TryOpen that failed
-  char buffer_[FileBufferSize] = {};
   std::uint64_t blocksRead_ = 0;
-  bool atEnd_ = false;
 };
 
 // A destination created anew; its old file stays until Close succeeds.
@@ -98,60 +84,19 @@ class DestinationFile {
   void Create(const MappedName& mapped);
   // Appends bytes; each block goes out as soon as it is full. Stops on
   // failure.
-  [[gnu::always_inline]] void Put(std::string_view bytes) {
-    // A put of up to RoomSize bytes is one copy past the block being filled;
-    // the blocks it completes then go out.
-    if (bytes.size() <= RoomSize) {
-      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
-      Added(bytes.size());
-      return;
-    }
-    PutLong(bytes);
-  }
-  void PutByte(char byte) {
-    buffer_[length_] = static_cast<unsigned char>(byte);
-    Added(1);
-  }
-  // Appends `bytes` cut or padded with `fill` to exactly `width` bytes.
-  void PutFitted(std::string_view bytes, std::size_t width, char fill) {
-    bytes = bytes.substr(0, width);
-    if (width <= RoomSize) {
-      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
-      std::memset(buffer_ + length_ + bytes.size(), fill, width - bytes.size());
-      Added(width);
-      return;
-    }
-    PutFittedLong(bytes, width, fill);
-  }
-  // Room for up to RoomSize bytes after what is buffered, to be filled in
-  // place and then added with PutInRoom; valid until the next put.
-  static constexpr std::size_t RoomSize = 2 * FileBufferSize;
-  char* Room() { return reinterpret_cast<char*>(buffer_ + length_); }
-  void PutInRoom(std::size_t count) { Added(count); }
+  void Put(std::string_view bytes);
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
 
  private:
-  [[gnu::always_inline]] void Added(std::size_t count) {
-    length_ += count;
-    if (length_ - start_ >= FileBufferSize) WriteFullBlocks();
-  }
-  // The puts longer than RoomSize, in parts that are not.
-  void PutLong(std::string_view bytes);
-  void PutFittedLong(std::string_view bytes, std::size_t width, char fill);
-  void WriteFullBlocks();
-  [[gnu::always_inline]] void WriteBlock(const unsigned char* block, std::size_t size);
+  void WriteBlock();
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   ReplacementFile file_;
   std::string name_;
   std::string hostPath_;
   bool open_ = false;
-  // The block being filled, after the blocks already written from here,
-  // with room for the put that completes it; what follows the last full
-  // block moves to the front only when that room runs short.
-  unsigned char buffer_[8 * FileBufferSize + RoomSize] = {};
-  std::size_t start_ = 0;   // where the block being filled starts
-  std::size_t length_ = 0;  // where the next put goes, within a block of start_
+  unsigned char buffer_[FileBufferSize] = {};
+  std::size_t length_ = 0;
   std::uint64_t blocksWritten_ = 0;
 };
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -180,10 +179,10 @@ TEST_F(TextFileTest, DestinationWritesExactlyWhatWasPut) {
   }
 }
 
-TEST_F(TextFileTest, MixedPutsOfEverySizeComeOutInOrder) {
+TEST_F(TextFileTest, PutsOfEverySizeComeOutInOrder) {
   // Puts from nothing to several blocks long, so that every way a put can
-  // meet a block boundary (short, completing a block, longer than the room
-  // after the block) turns up, with the fitted puts cut and padded.
+  // meet a block boundary (short, completing a block, spanning several)
+  // turns up, with records among them.
   std::mt19937 random(1987);
   DestinationFile destination;
   destination.Create(dir_.Join("MIXED"));
@@ -191,20 +190,12 @@ TEST_F(TextFileTest, MixedPutsOfEverySizeComeOutInOrder) {
   for (int put = 0; put < 600; ++put) {
     const std::size_t size = random() % (5 * FileBufferSize);
     const std::string bytes(size, static_cast<char>('a' + put % 26));
-    switch (random() % 3) {
-      case 0:
-        destination.Put(bytes);
-        expected += bytes;
-        break;
-      case 1: {
-        const std::size_t width = random() % (5 * FileBufferSize);
-        destination.PutFitted(bytes, width, '.');
-        expected += bytes.substr(0, width) + std::string(width - std::min(width, size), '.');
-        break;
-      }
-      default:
-        destination.PutByte(bytes.empty() ? 'z' : bytes[0]);
-        expected += bytes.empty() ? 'z' : bytes[0];
+    if (random() % 3 == 0) {
+      WriteRecord(destination, bytes);
+      expected += '0' + FitToWidth(bytes).str();
+    } else {
+      destination.Put(bytes);
+      expected += bytes;
     }
   }
   destination.Close();

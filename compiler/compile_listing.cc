@@ -1,6 +1,6 @@
 #include "compiler/compile_listing.h"
 
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,38 +80,26 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
   // so that the record loop never grows it.
   std::vector<LineProblem> problems;
   problems.reserve(RecordCount);
-  bool lfLineEnds = false;
-  bool anyLineEnds = false;
-  std::optional<std::size_t> firstUtf8Line;
-  {
-    // Its scope ends before the count below: it hands back what it read.
-    ListingReader reader(listing, forceUtf8);
-    for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
-    WriteOut(PassOneMessage);
-    for (std::size_t record = 0; record < RecordCount; ++record) {
-      // Each line is read straight into its record's place in the output,
-      // over the spaces that pad it.
-      char* place = records.Room();
-      place[0] = static_cast<char>(AttributeByte);
-      std::memset(place + 1, ' ', TextWidth);
-      TextSpan text(place + 1, TextWidth);
-      reader.ReadLine(text, TextWidth);
-      records.PutInRoom(RecordSize);
-      // The header is skipped unread, so only record lines can lose anything.
-      if (reader.LastLineProblem()) problems.push_back(*reader.LastLineProblem());
-    }
-    lfLineEnds = reader.LfLineEnds();
-    anyLineEnds = lfLineEnds || reader.Encoding() == ListingEncoding::Utf8;
-    firstUtf8Line = reader.FirstUtf8Line();
+  ListingReader reader(listing, forceUtf8);
+  for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
+  WriteOut(PassOneMessage);
+  for (std::size_t record = 0; record < RecordCount; ++record) {
+    WriteRecord(records, reader.ReadLine(TextWidth));
+    // The header is skipped unread, so only record lines can lose anything.
+    if (reader.LastLineProblem()) problems.push_back(*reader.LastLineProblem());
   }
-  // The reader has handed the source back right after the last record line.
+  const bool lfLineEnds = reader.LfLineEnds();
+  // The reader leaves the source right after the last record line.
   const std::optional<std::size_t> linesLeft =
-      listing.IsStream() ? LinesLeftOfStream(listing) : CountLinesLeft(listing, anyLineEnds);
+      listing.IsStream()
+          ? LinesLeftOfStream(listing)
+          : CountLinesLeft(listing, lfLineEnds || reader.Encoding() == ListingEncoding::Utf8);
   WriteOutLine("");
   WriteOutLine("");
   WriteOutLine(PassTwoLine);
   if (lfLineEnds) WriteOutLine(ruxc::LfLineEndsNote);
-  if (firstUtf8Line) WriteOutLine(ruxc::Utf8HintLine(*firstUtf8Line));
+  if (const std::optional<std::size_t> line = reader.FirstUtf8Line())
+    WriteOutLine(ruxc::Utf8HintLine(*line));
   for (const LineProblem& problem : problems) WriteOutLine(LineProblemWarning(problem));
   if (linesLeft != 0) WriteOutLine(LinesLeftWarningLine(linesLeft));
 

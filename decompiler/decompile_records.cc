@@ -1,7 +1,6 @@
 #include "decompiler/decompile_records.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "common/converter_output.h"
@@ -41,24 +40,16 @@ std::string BytesLeftWarningLine(std::optional<std::uint64_t> bytes) {
   return "Warning: " + std::to_string(*bytes) + (*bytes == 1 ? " byte" : " bytes") + after;
 }
 
-FrameCopy CopyRecordFrame(ByteSource& source, DestinationFile& listing) {
+RecordText ReadRecordFrame(ByteSource& source) {
   ReadRawByte(source);  // the attribute goes nowhere
-  // The text goes from the source's window straight into the listing's
-  // buffer, which has room for a whole line.
-  FrameCopy copy{CopyTextField(source, TextWidth,
-                               [&listing](std::string_view run) {
-                                 std::memcpy(listing.Room(), run.data(), run.size());
-                                 listing.PutInRoom(run.size());
-                               }),
-                 std::nullopt};
-  WriteLineEnd(listing);
-  for (std::size_t left = TextWidth - copy.length; left > 0; --left) {
+  RecordText record{ReadTextField(source, TextWidth).view(), std::nullopt};
+  for (std::size_t left = TextWidth - record.text.size(); left > 0; --left) {
     int byte = source.Peek();
     if (byte < 0) break;
-    if (!copy.cutBy) copy.cutBy = static_cast<unsigned char>(byte);
+    if (!record.cutBy) record.cutBy = static_cast<unsigned char>(byte);
     source.Skip();
   }
-  return copy;
+  return record;
 }
 
 FixedText<TextWidth> ReadWholeFrame(ByteSource& source) {
@@ -101,8 +92,9 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
       WriteListingLine(listing, Cp437ToUtf8(ReadWholeFrame(records)));
   } else {
     for (std::size_t record = 1; record <= RecordCount; ++record) {
-      const FrameCopy copy = CopyRecordFrame(records, listing);
-      if (copy.cutBy) cuts.push_back({record, copy.length + 1, *copy.cutBy});
+      const RecordText text = ReadRecordFrame(records);
+      WriteListingLine(listing, text.text);
+      if (text.cutBy) cuts.push_back({record, text.text.size() + 1, *text.cutBy});
     }
   }
   const std::optional<std::uint64_t> bytesLeft = records.SkipRest();

@@ -13,20 +13,17 @@
 
 namespace rux {
 
-class DestinationFile;
-
-// What CopyRecordFrame took of a record's text.
-struct FrameCopy {
-  std::size_t length;                  // text bytes, up to the first CR or Ctrl-Z
+// One record as read from its own frame of RecordSize bytes.
+struct RecordText {
+  FixedText<TextWidth> text;           // up to the first CR or Ctrl-Z
   std::optional<unsigned char> cutBy;  // the CR or Ctrl-Z that ended it early
 };
 
 // Reads the frame at the current position: the attribute byte (dropped),
-// then the text up to the first CR or Ctrl-Z, which it writes to `listing`
-// as one line, then skips the rest of the frame so the next record starts
-// at its own frame however this one ended. At the physical end the line
-// holds what was there.
-FrameCopy CopyRecordFrame(ByteSource& source, DestinationFile& listing);
+// then the text up to the first CR or Ctrl-Z, then skips the rest of the
+// frame so the next record starts at its own frame however this one ended.
+// At the physical end the text holds what was there.
+RecordText ReadRecordFrame(ByteSource& source);
 
 // Reads the frame at the current position whole: the attribute byte
 // (dropped), then all TextWidth text bytes, whatever they are; at the

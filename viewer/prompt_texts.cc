@@ -1,7 +1,6 @@
 #include "viewer/prompt_texts.h"
 
-#include <algorithm>
-
+#include "common/listing_kind.h"
 #include "common/name_errors.h"
 #include "common/record_format.h"
 #include "common/stop.h"
@@ -16,46 +15,19 @@ constexpr std::string_view NotFoundReason = "not found";
 
 }  // namespace
 
-void PromptTexts::ProbedSource::TakeProbe() {
-  while (probeSize_ < ListingProbeSize) {
-    const std::string_view window = rest_.Window();
-    if (window.empty()) break;
-    const std::size_t take = std::min(window.size(), ListingProbeSize - probeSize_);
-    std::copy_n(window.data(), take, probe_ + probeSize_);
-    probeSize_ += take;
-    rest_.Consume(take);
-  }
-}
-
-// Called only once the window shown last is used up: that of `rest_` is
-// consumed whole before its next one is shown.
-void PromptTexts::ProbedSource::Load() {
-  if (!probeShown_) {
-    probeShown_ = true;
-    if (probeSize_ > 0) {
-      SetWindow(probe_, probe_ + probeSize_);
-      return;
-    }
-  }
-  rest_.Consume(restShown_);
-  const std::string_view window = rest_.Window();
-  restShown_ = window.size();
-  SetWindow(window.data(), window.data() + window.size());
-}
-
 void PromptTexts::Open(std::string_view dosName, SourceKind kind, bool forceUtf8) {
   if (dosName == StandardInputName) {
     file_.OpenStandardInput();
   } else {
     OpenFile(dosName);
   }
-  source_.TakeProbe();
   // A display file is read as lines, as a listing is, from its first line.
   const bool display = kind == SourceKind::Display;
-  const bool listing = kind == SourceKind::Listing ||
-                       (kind == SourceKind::Guess && LooksLikeListing(source_.Probe()));
+  const bool listing =
+      kind == SourceKind::Listing ||
+      (kind == SourceKind::Guess && LooksLikeListing(file_.Lookahead(ListingProbeSize)));
   if (!display && !listing) return;
-  listing_.emplace(source_, forceUtf8);
+  listing_.emplace(file_, forceUtf8);
   if (display) return;
   for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
 }
@@ -85,7 +57,7 @@ std::string PromptTexts::NextRecord() {
   std::size_t wanted = RecordSize;
   bool attributeSkipped = false;
   while (wanted > 0) {
-    std::string_view window = source_.Window();
+    std::string_view window = file_.Window();
     if (window.empty()) break;
     window = window.substr(0, wanted);
     const std::size_t taken = window.size();
@@ -94,7 +66,7 @@ std::string PromptTexts::NextRecord() {
       attributeSkipped = true;
     }
     text.append(window);
-    source_.Consume(taken);
+    file_.Consume(taken);
     wanted -= taken;
   }
   return text;

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_source.h"
-#include "common/listing_kind.h"
 #include "common/listing_reader.h"
 #include "common/text_file.h"
 
@@ -42,7 +40,7 @@ class PromptTexts {
   std::string Next();
   // Whether nothing is left to read: the physical end, or the Ctrl-Z that
   // ends a listing's or a display file's text.
-  bool AtEnd() { return listing_ ? listing_->AtEnd() : source_.Window().empty(); }
+  bool AtEnd() { return listing_ ? listing_->AtEnd() : file_.Window().empty(); }
   // The first line of a listing or display file read as code page 437 that
   // reads as UTF-8, among the lines read so far.
   std::optional<std::size_t> FirstUtf8Line() const {
@@ -51,27 +49,10 @@ class PromptTexts {
   void Close() { file_.Close(); }
 
  private:
-  // The file seen through the bytes taken to tell its kind, then the rest.
-  class ProbedSource : public ByteSource {
-   public:
-    explicit ProbedSource(ByteSource& rest) : rest_(rest) {}
-    void TakeProbe();
-    std::string_view Probe() const { return {probe_, probeSize_}; }
-
-   private:
-    void Load() override;
-    ByteSource& rest_;
-    char probe_[ListingProbeSize] = {};
-    std::size_t probeSize_ = 0;
-    bool probeShown_ = false;
-    std::size_t restShown_ = 0;  // the window of `rest_` shown last
-  };
-
   void OpenFile(std::string_view dosName);
   std::string NextRecord();
   SourceFile file_;
-  ProbedSource source_{file_};
-  std::optional<ListingReader> listing_;
+  std::optional<ListingReader> listing_;  // reads file_ for a listing or a display file
 };
 
 }  // namespace rux
