@@ -31,18 +31,33 @@ FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
   }
 }
 
-FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap) {
+namespace {
+
+// Moves bytes into the result until CR, Ctrl-Z (and LF when `lfStops`), the
+// physical end or `cap`.
+FixedText<TextCapacity> Collect(ByteSource& source, std::size_t cap, bool lfStops) {
   FixedText<TextCapacity> text;
   cap = std::min(cap, TextCapacity);
   while (text.size() < cap) {
     const std::string_view window = source.Window();
     if (window.empty()) break;
-    const std::size_t take = std::min(source.StopInWindow(), cap - text.size());
+    const std::size_t stop = lfStops ? source.LineStopInWindow() : source.StopInWindow();
+    const std::size_t take = std::min(stop, cap - text.size());
     text.Append(window.substr(0, take));
     source.Consume(take);
     if (take < window.size()) break;
   }
   return text;
+}
+
+}  // namespace
+
+FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap) {
+  return Collect(source, cap, false);
+}
+
+FixedText<TextCapacity> ReadFieldBeforeAnyLineEnd(ByteSource& source, std::size_t cap) {
+  return Collect(source, cap, true);
 }
 
 unsigned char ReadRawByte(ByteSource& source) {

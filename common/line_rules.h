@@ -21,6 +21,9 @@ FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap);
 // Ctrl-Z, which stays unread; never consumes a line end.
 FixedText<TextCapacity> ReadTextField(ByteSource& source, std::size_t cap);
 
+// The same with an LF a stop too, for listings whose lines may end in it.
+FixedText<TextCapacity> ReadFieldBeforeAnyLineEnd(ByteSource& source, std::size_t cap);
+
 // The next byte, whatever it is; 26 (Ctrl-Z) at the physical end, where
 // nothing is consumed.
 unsigned char ReadRawByte(ByteSource& source);

@@ -25,9 +25,18 @@ std::size_t NextHighByte(std::string_view text, std::size_t at) {
   return at;
 }
 
+// Whether a byte above 127 stands anywhere in the text: one pass without
+// branches over the line, as most lines are plain ASCII.
+bool HasHighByte(std::string_view text) {
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any >= 0x80;
+}
+
 // Whether a whole line reads as UTF-8 with at least one multi-byte
 // character. A character cut off by the cap at the very end still counts.
 bool HoldsUtf8(std::string_view line, bool filledCap) {
+  if (!HasHighByte(line)) return false;
   bool multiByte = false;
   for (std::size_t at = NextHighByte(line, 0); at < line.size(); at = NextHighByte(line, at)) {
     const auto lead = static_cast<unsigned char>(line[at]);
@@ -78,15 +87,7 @@ bool ListingReader::AtEnd() {
 }
 
 FixedText<TextCapacity> ListingReader::ReadRaw(std::size_t cap) {
-  FixedText<TextCapacity> text;
-  while (text.size() < cap) {
-    const std::string_view window = source_.Window();
-    if (window.empty()) break;
-    const std::size_t run = std::min(source_.LineStopInWindow(), cap - text.size());
-    text.Append(window.substr(0, run));
-    source_.Consume(run);
-    if (run < window.size()) break;
-  }
+  FixedText<TextCapacity> text = ReadFieldBeforeAnyLineEnd(source_, cap);
   const int stop = SkipToStop();
   // Until the first line-end byte, a CR, read by the old rules, does what
   // they do: it ends the line with one LF after it.
