@@ -47,7 +47,9 @@ class ByteSource {
     return window.empty() ? -1 : static_cast<unsigned char>(window.front());
   }
   // Consumes the byte that Peek shows; does nothing at the physical end.
-  void Skip() { Consume(1); }
+  void Skip() {
+    if (!Window().empty()) Consume(1);
+  }
 
   // The next `count` bytes (at most FileBufferSize) without consuming them:
   // fewer only at the physical end. Short reads are topped up in the buffer,
