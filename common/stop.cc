@@ -18,6 +18,7 @@ namespace {
 // The report's offset field holds four hexadecimal digits.
 constexpr std::uint64_t MaxReportedBlock = 0xFFFF;
 
+int reportChannel = STDOUT_FILENO;
 void (*beforeStop)() = nullptr;
 bool beforeStopRan = false;
 
@@ -41,12 +42,14 @@ std::string FileLine(const FailedFile& file) {
                         std::optional<std::string_view> errorLine) {
   CleanUp();
   // Nowhere is left to report to when standard output itself fails.
-  if (!report.empty()) WriteStandardOutput(report);
+  if (!report.empty()) WriteWhole(reportChannel, report);
   if (errorLine) Diagnose(*errorLine);
   std::_Exit(exitCode);
 }
 
 }  // namespace
+
+void SendReportsToStandardError() { reportChannel = STDERR_FILENO; }
 
 bool WriteStandardOutput(std::string_view text) { return WriteWhole(STDOUT_FILENO, text); }
 
