@@ -37,7 +37,7 @@ std::string FileLine(const FailedFile& file) {
          "): " + std::string(file.reason);
 }
 
-// Every stop ends here; an empty report writes nothing on standard output.
+// Every stop ends here; an empty report writes nothing where reports go.
 [[noreturn]] void Leave(int exitCode, std::string_view report,
                         std::optional<std::string_view> errorLine) {
   CleanUp();
