@@ -24,6 +24,17 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// "-x" for an option whose letter is x: its name, or nothing. Other words
+// that begin with one "-" are arguments.
+std::optional<std::string_view> LetterOption(std::span<const OptionSpec> options,
+                                             std::string_view element) {
+  if (element.size() != 2 || element[0] != '-' || element[1] == '-') return std::nullopt;
+  for (const OptionSpec& o : options) {
+    if (o.letter == element[1]) return o.name;
+  }
+  return std::nullopt;
+}
+
 const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view name) {
   for (std::span<const OptionSpec> list : {options, std::span<const OptionSpec>(HostOptions)}) {
     auto it =
@@ -58,7 +69,9 @@ CommandLineReading ParseCommandLine(std::span<const std::string_view> elements,
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const std::string_view element = Trim(elements[i]);
     if (element.empty()) continue;
-    if (optionsEnded || !element.starts_with(OptionMark)) {
+    const std::optional<std::string_view> letter =
+        optionsEnded ? std::nullopt : LetterOption(options, element);
+    if (!letter && (optionsEnded || !element.starts_with(OptionMark))) {
       reading.line.arguments.emplace_back(element);
       continue;
     }
@@ -66,9 +79,9 @@ CommandLineReading ParseCommandLine(std::span<const std::string_view> elements,
       optionsEnded = true;
       continue;
     }
-    std::string_view name = element.substr(OptionMark.size());
+    std::string_view name = letter.value_or(element.substr(OptionMark.size()));
     std::optional<std::string_view> value;
-    if (std::size_t mark = name.find(ValueMark); mark != std::string_view::npos) {
+    if (std::size_t mark = name.find(ValueMark); !letter && mark != std::string_view::npos) {
       value = name.substr(mark + 1);
       name = name.substr(0, mark);
     }

@@ -14,7 +14,8 @@ namespace rux {
 // One option a program knows, named without its leading "--".
 struct OptionSpec {
   std::string_view name;
-  bool takesValue;  // given as "--name=V" or "--name V"
+  bool takesValue;     // given as "--name=V" or "--name V"
+  char letter = '\0';  // also given as "-x" (with its value next), when set
 };
 
 // A command line as the host passed it, read whole before anything is done.

@@ -12,7 +12,7 @@ namespace {
 using Outcome = CommandLineReading::Outcome;
 using Options = std::vector<std::pair<std::string, std::string>>;
 
-const OptionSpec KnownOptions[] = {{"utf8", false}, {"range", true}};
+const OptionSpec KnownOptions[] = {{"utf8", false}, {"range", true}, {"output", true, 'o'}};
 
 struct ReadCase {
   const char* name;
@@ -134,6 +134,24 @@ TEST(ParseCommandLineTest, ReadsArgumentsOptionsAndSlips) {
        {},
        {{"range", "--help"}},
        ""},
+      {"a letter stands for its option, the value next and untrimmed",
+       {"-o", " page.html", "F", "--output=last"},
+       Outcome::Run,
+       {"F"},
+       {{"output", " page.html"}, {"output", "last"}},
+       ""},
+      {"only the letter alone is the option",
+       {"-o=x", "-ox", "-O", "--", "-o", "x"},
+       Outcome::Run,
+       {"-o=x", "-ox", "-O", "-o", "x"},
+       {},
+       ""},
+      {"a letter without its value",
+       {"F", "-o"},
+       Outcome::Slip,
+       {"F"},
+       {},
+       "option --output needs a value (try ruxd --help)"},
       {"an empty option name is unknown",
        {"--=x"},
        Outcome::Slip,

@@ -18,6 +18,7 @@ namespace {
 // The report's offset field holds four hexadecimal digits.
 constexpr std::uint64_t MaxReportedBlock = 0xFFFF;
 
+int reportChannel = STDOUT_FILENO;
 void (*beforeStop)() = nullptr;
 bool beforeStopRan = false;
 
@@ -36,17 +37,19 @@ std::string FileLine(const FailedFile& file) {
          "): " + std::string(file.reason);
 }
 
-// Every stop ends here; an empty report writes nothing on standard output.
+// Every stop ends here; an empty report writes nothing where reports go.
 [[noreturn]] void Leave(int exitCode, std::string_view report,
                         std::optional<std::string_view> errorLine) {
   CleanUp();
   // Nowhere is left to report to when standard output itself fails.
-  if (!report.empty()) WriteStandardOutput(report);
+  if (!report.empty()) WriteWhole(reportChannel, report);
   if (errorLine) Diagnose(*errorLine);
   std::_Exit(exitCode);
 }
 
 }  // namespace
+
+void SendReportsToStandardError() { reportChannel = STDERR_FILENO; }
 
 bool WriteStandardOutput(std::string_view text) { return WriteWhole(STDOUT_FILENO, text); }
 

@@ -11,8 +11,13 @@ namespace rux {
 
 // The one way out of every program. Each stop, in this order: removes the
 // pending temporary, runs the hook set with SetBeforeStop (the converter's
-// output flushed, the terminal restored), writes its report on standard
-// output and its line on standard error, and exits.
+// output flushed, the terminal restored), writes its report (on standard
+// output unless SendReportsToStandardError was called) and its line on
+// standard error, and exits.
+
+// Reports go to standard error from now on, for a program whose standard
+// output is its product (a page to redirect) rather than a record of the run.
+void SendReportsToStandardError();
 
 // A failed file operation: the run-time error report
 //   "Runtime error NNN at SSSS:OOOO." CR LF
@@ -40,7 +45,7 @@ struct FailedFile {
 // output first, so that a failure to write it is reported as any other).
 [[noreturn]] void StopOnFile(ExitCode code, const FailedFile& file);
 
-// `line` and CR LF on standard output, nothing on standard error.
+// `line` and CR LF where reports go, nothing else on standard error.
 [[noreturn]] void StopWithMessage(std::string_view line, ExitCode code);
 
 // "<program>: <text>" on standard error, nothing on standard output.

@@ -83,6 +83,24 @@ TEST(StopTest, EachStopCleansUpRunsTheHookThenWritesItsLine) {
   }
 }
 
+// A program whose standard output is its product has its reports on
+// standard error, before the line that names the file.
+TEST(StopTest, ReportsCanGoToStandardError) {
+  EXPECT_EXIT(
+      {
+        SendReportsToStandardError();
+        StopWithRunError(5, FileOp::Open, 0, {"DIR", "/srv/DIR", "a directory"});
+      },
+      ExitedWithCode(5),
+      "^Runtime error 005 at 0001:0000\\.\r\nrux: DIR \\(/srv/DIR\\): a directory\n$");
+  EXPECT_EXIT(
+      {
+        SendReportsToStandardError();
+        StopWithMessage("^C", ExitCode::Break);
+      },
+      ExitedWithCode(255), "^\\^C\r\n$");
+}
+
 // The signal ends the process even when it was blocked at the time.
 TEST(StopTest, StopBySignalEndsByThatSignalAfterTheHook) {
   for (bool blocked : {false, true}) {

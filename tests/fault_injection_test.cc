@@ -402,6 +402,29 @@ TEST(FaultInjectionTest, StopSignalsAtVariedMoments) {
   }
 }
 
+// ruxview -o stopped while its source is still coming: the signal ends it
+// as it would without -o, and the temporary it was writing is gone.
+TEST(FaultInjectionTest, StopSignalsDuringRuxviewOutput) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    TempDir dir;
+    WriteFileBytes(dir / "PAGE.ANS", OldContent);
+    FifoSource source(dir, "SLOW", RecordFile().substr(0, std::size_t{300} * 80));
+    const std::vector<std::string> before = dir.Entries();
+    ProgramRun run;
+    run.binary = RUXVIEW_BINARY;
+    run.arguments = {"--ans", "-o", "PAGE.ANS", "SLOW"};
+    run.directory = dir.path();
+    run.signal = signal;
+    run.signalWhen = TemporaryHolds(dir, before, 0);
+    const RunResult r = RunProgram(run);
+    EXPECT_EQ(r.signal, signal);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(ReadFileBytes(dir / "PAGE.ANS"), OldContent);
+    EXPECT_EQ(dir.Entries(), before);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // A source whose read fails: the converters' source is /proc/self/mem, the
 // program's own memory, whose first page is never mapped, so read() fails

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,12 +58,16 @@ struct Cells {
 class RuxviewTest : public ::testing::Test {
  protected:
   RunResult Run(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+    return RunProgram(ViewRun(std::move(arguments), std::move(environment)));
+  }
+
+  ProgramRun ViewRun(std::vector<std::string> arguments, std::vector<std::string> environment) {
     ProgramRun run;
     run.binary = RUXVIEW_BINARY;
     run.arguments = std::move(arguments);
     run.directory = dir_.path();
     run.environment = std::move(environment);
-    return RunProgram(run);
+    return run;
   }
 
   // A run that reads the file `name` as "-", on standard input: the file
@@ -70,6 +75,11 @@ class RuxviewTest : public ::testing::Test {
   enum class Input { File, Pipe };
   RunResult RunOnInput(const std::vector<std::string>& arguments, const std::string& name,
                        Input input, std::vector<std::string> environment = {}) {
+    return RunProgram(InputRun(arguments, name, input, std::move(environment)));
+  }
+
+  ProgramRun InputRun(const std::vector<std::string>& arguments, const std::string& name,
+                      Input input, std::vector<std::string> environment) {
     std::string command = std::string("'") + RUXVIEW_BINARY + "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
     command += " -";
@@ -80,7 +90,7 @@ class RuxviewTest : public ::testing::Test {
     run.arguments = {"-c", command};
     run.directory = dir_.path();
     run.environment = std::move(environment);
-    return RunProgram(run);
+    return run;
   }
 
   std::unique_ptr<PtyTerminal> Show(const std::vector<std::string>& arguments,
@@ -701,17 +711,135 @@ TEST_F(RuxviewTest, NotFoundLineNamesTheHostPath) {
             "ruxview: bbs\\missing.txt (" + (dir_ / "BBS/missing.txt") + "): not found\n");
 }
 
-TEST_F(RuxviewTest, OtherFailuresGiveTheRunTimeErrorReport) {
+// -o writes the bytes that standard output gets, in every form and from
+// standard input too, replacing the old file; standard output then holds
+// nothing, and a terminal there changes nothing in the file.
+TEST_F(RuxviewTest, OutputFileHoldsWhatStandardOutputGets) {
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile({"@X1F\xc9\xcd\xbb@X9Ebox\xb0", "two<&>"}));
+  const std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8"};
+  const std::vector<std::string> forms[] = {
+      {"--html"},        {"--ans"},          {"--ans", "--sauce"},
+      {"--color=never"}, {"--color=always"}, {"--color=always", "--range", "2"},
+      {"--color=auto"},
+  };
+  auto WithSource = [](std::vector<std::string> arguments) {
+    arguments.emplace_back("PCBTEXT");
+    return arguments;
+  };
+  for (const std::vector<std::string>& form : forms) {
+    for (const bool fromInput : {false, true}) {
+      for (const bool onTerminal : {false, true}) {
+        SCOPED_TRACE(form.front() + (fromInput ? " from -" : "") +
+                     (onTerminal ? " on a terminal" : ""));
+        WriteFileBytes(dir_ / "PAGE.OUT", "the page of yesterday\n");
+        std::vector<std::string> arguments = form;
+        arguments.insert(arguments.end(), {onTerminal ? "--output" : "-o", "page.out"});
+        if (!fromInput) arguments = WithSource(arguments);
+        ProgramRun run = fromInput ? InputRun(arguments, "PCBTEXT", Input::File, environment)
+                                   : ViewRun(arguments, environment);
+        run.outputOnTerminal = onTerminal;
+        const RunResult r = RunProgram(run);
+        const RunResult piped = fromInput ? RunOnInput(form, "PCBTEXT", Input::File, environment)
+                                          : Run(WithSource(form), environment);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.errors, "");
+        ASSERT_NE(piped.output.find("two"), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(dir_ / "PAGE.OUT"), piped.output);
+        EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"PAGE.OUT", "PCBTEXT"}));
+      }
+    }
+  }
+}
+
+// A run that fails has its run-time error report and the line that names
+// what failed on standard error alone, with the exit code of the report:
+// standard output holds nothing of it, and the old file of -o is as it was,
+// with no temporary beside it.
+TEST_F(RuxviewTest, FailuresReportOnStandardErrorAndLeaveTheOldFile) {
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile(std::vector<std::string>(Records, "@X1Frecord")));
   ASSERT_EQ(mkdir((dir_ / "DIR").c_str(), 0755), 0);
-  const RunResult r = Run({"DIR"});
-  EXPECT_EQ(r.exitCode, 5);
-  EXPECT_EQ(r.output, "Runtime error 005 at 0001:0000.\r\n");
-  EXPECT_EQ(r.errors, "ruxview: DIR (" + (dir_ / "DIR") + "): a directory, not a file\n");
-  // Standard input has no name of its own to give.
-  const RunResult input = RunOnInput({}, "DIR", Input::File);
-  EXPECT_EQ(input.exitCode, 5);
-  EXPECT_EQ(input.output, "Runtime error 005 at 0003:0000.\r\n");
-  EXPECT_EQ(input.errors, "ruxview: standard input: Is a directory\n");
+  ASSERT_EQ(mkdir((dir_ / "IN.WAY").c_str(), 0755), 0);
+  const std::string old = "the page of yesterday\n";
+  WriteFileBytes(dir_ / "READONLY.HTM", old);
+  ASSERT_EQ(chmod((dir_ / "READONLY.HTM").c_str(), 0444), 0);
+  const std::string directory = "ruxview: DIR (" + (dir_ / "DIR") + "): a directory, not a file\n";
+  const std::string input = "ruxview: standard input: Is a directory\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // before the source
+    std::string source;                  // "-" reads DIR on standard input
+    std::optional<rlim_t> fileSizeLimit;
+    int exitCode;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"SourceIsADirectory",
+       {"--html"},
+       "DIR",
+       {},
+       5,
+       "Runtime error 005 at 0001:0000.\r\n" + directory},
+      {"SourceIsADirectoryWithOutput",
+       {"--html", "-o", "page.html"},
+       "DIR",
+       {},
+       5,
+       "Runtime error 005 at 0001:0000.\r\n" + directory},
+      {"InputIsADirectory", {}, "-", {}, 5, "Runtime error 005 at 0003:0000.\r\n" + input},
+      {"InputIsADirectoryWithOutput",
+       {"--output", "page.html"},
+       "-",
+       {},
+       5,
+       "Runtime error 005 at 0003:0000.\r\n" + input},
+      {"OutputReadOnly",
+       {"--html", "-o", "readonly.htm"},
+       "PCBTEXT",
+       {},
+       5,
+       "Runtime error 005 at 0002:0000.\r\nruxview: readonly.htm (" + (dir_ / "READONLY.HTM") +
+           "): read-only (no write permission)\n"},
+      {"DirectoryInTheOutputsPlace",
+       {"--ans", "-o", "in.way"},
+       "PCBTEXT",
+       {},
+       5,
+       "Runtime error 005 at 0002:0000.\r\nruxview: in.way (" + (dir_ / "IN.WAY") +
+           "): a directory is in the way\n"},
+      {"OutputDirectoryMissing",
+       {"--ans", "-o", "nodir\\page.ans"},
+       "PCBTEXT",
+       {},
+       3,
+       "Runtime error 003 at 0002:0000.\r\nruxview: nodir\\page.ans (" + (dir_ / "nodir/page.ans") +
+           "): no such directory\n"},
+      {"OutputFullAfterEightBlocks",
+       {"--ans", "-o", "page.html"},
+       "PCBTEXT",
+       1024,
+       101,
+       "Runtime error 101 at 0004:0008.\r\nruxview: page.html (" + (dir_ / "page.html") +
+           "): File too large\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(dir_ / "page.html", old);
+    const std::vector<std::string> before = dir_.Entries();
+    std::vector<std::string> arguments = c.arguments;
+    const bool fromInput = c.source == "-";
+    if (!fromInput) arguments.push_back(c.source);
+    ProgramRun run =
+        fromInput ? InputRun(arguments, "DIR", Input::File, {}) : ViewRun(arguments, {});
+    run.fileSizeLimit = c.fileSizeLimit;
+    const RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(ReadFileBytes(dir_ / "page.html"), old);
+    EXPECT_EQ(ReadFileBytes(dir_ / "READONLY.HTM"), old);
+    EXPECT_EQ(dir_.Entries(), before);
+  }
 }
 
 // Ctrl-C in the middle of the rows puts the terminal's colours back first.

@@ -24,6 +24,7 @@ char resetCode[ResetCapacity];
 std::size_t resetSize = 0;
 
 void ResetAndDie(int signal) {
+  DiscardPendingTemporary();
   if (resetSize > 0) {
     ssize_t ignored = write(STDOUT_FILENO, resetCode, resetSize);
     (void)ignored;
@@ -42,13 +43,26 @@ void Install(int signal) {
 
 }  // namespace
 
-PreviewOutput::PreviewOutput() { buffer_.reserve(BufferReserve); }
+PreviewOutput::PreviewOutput(const std::optional<std::string>& destination) {
+  buffer_.reserve(BufferReserve);
+  if (destination) file_.emplace().Create(*destination);
+}
 
 void PreviewOutput::RowDone() {
   if (buffer_.size() >= WriteThreshold) Flush();
 }
 
+void PreviewOutput::Finish() {
+  Flush();
+  if (file_) file_->Close();
+}
+
 void PreviewOutput::Flush() {
+  if (file_) {
+    file_->Put(buffer_);
+    buffer_.clear();
+    return;
+  }
   std::size_t done = 0;
   while (done < buffer_.size()) {
     const ssize_t n = write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
@@ -65,11 +79,11 @@ void PreviewOutput::Flush() {
   buffer_.clear();
 }
 
-void PrepareOutputSignals(std::string_view reset) {
+void PrepareOutputSignals(std::string_view reset, bool toFile) {
   std::signal(SIGPIPE, SIG_IGN);
   resetSize = std::min(reset.size(), ResetCapacity);
   std::memcpy(resetCode, reset.data(), resetSize);
-  if (resetSize == 0) return;
+  if (resetSize == 0 && !toFile) return;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) Install(signal);
 }
 

@@ -25,9 +25,14 @@
 namespace rux {
 namespace {
 
-// Columns of the terminal on standard output; 0 when it is none.
+// Whether the rows go to a terminal: standard output, not redirected and
+// not replaced by a file.
+bool OutputIsTerminal(const ViewOptions& options) {
+  return !options.output && isatty(STDOUT_FILENO) != 0;
+}
+
+// Columns of the terminal on standard output.
 std::size_t TerminalColumns() {
-  if (!isatty(STDOUT_FILENO)) return 0;
   winsize size = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
@@ -47,8 +52,8 @@ std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options, const PromptTex
     case OutputForm::Terminal:
       break;
   }
-  const std::size_t columns = TerminalColumns();
-  const bool terminal = isatty(STDOUT_FILENO) != 0;
+  const bool terminal = OutputIsTerminal(options);
+  const std::size_t columns = terminal ? TerminalColumns() : 0;
   const bool unicode = LocaleIsUtf8();
   const bool colours =
       ColoursWanted(options.colour, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
@@ -62,14 +67,17 @@ std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options, const PromptTex
       std::move(codes), unicode ? GlyphForm::Unicode : GlyphForm::StandIn, width, margin);
 }
 
+// Only standard output can have a terminal's colours to put back.
 std::string ResetCodeFor(const ViewOptions& options, const RowWriter& writer) {
-  if (options.form != OutputForm::Terminal) return {};
+  if (options.form != OutputForm::Terminal || options.output) return {};
   return static_cast<const TerminalWriter&>(writer).ResetCode();
 }
 
 int Run(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   SetProgramName("ruxview");
+  // Standard output holds the page alone, even when a file fails.
+  SendReportsToStandardError();
   const ProgramHelp help{"ruxview", ruxview::UsageLine, ruxview::HelpSummary, ViewOptionHelp()};
   const CommandLine line = ReadCommandLine(argc, argv, ViewOptionSpecs(), help);
   const ViewOptionsReading reading = ReadViewOptions(line);
@@ -78,9 +86,9 @@ int Run(int argc, char** argv) {
   PromptTexts texts;
   texts.Open(options.name, options.kind, options.utf8);
   std::unique_ptr<RowWriter> writer = WriterFor(options, texts);
-  PrepareOutputSignals(ResetCodeFor(options, *writer));
+  PrepareOutputSignals(ResetCodeFor(options, *writer), options.output.has_value());
 
-  PreviewOutput output;
+  PreviewOutput output(options.output);
   writer->Begin(output.Buffer());
   // A record file and a listing have all their records; a display file
   // shows the lines it has.
@@ -93,8 +101,8 @@ int Run(int argc, char** argv) {
     output.RowDone();
   }
   writer->End(output.Buffer());
-  output.Flush();
   texts.Close();
+  output.Finish();
   if (const std::optional<std::size_t> line = texts.FirstUtf8Line()) {
     Diagnose(Utf8HintLine(*line, toTheEnd ? "display file" : "listing", "view it"));
   }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t MaxNumberDigits = 3;  // RecordCount has three
 
-constexpr std::array<OptionSpec, 9> Specs = {{
+constexpr std::array<OptionSpec, 10> Specs = {{
     {"range", true},
     {"records", false},
     {"listing", false},
@@ -22,9 +22,10 @@ constexpr std::array<OptionSpec, 9> Specs = {{
     {"ans", false},
     {"sauce", false},
     {"color", true},
+    {"output", true, 'o'},
 }};
 
-constexpr std::array<OptionHelp, 9> Help = {{
+constexpr std::array<OptionHelp, 10> Help = {{
     {"--range A-B", "show records A to B only (or one record: --range N), 1 to 748"},
     {"--records", "read FILE as a record file, whatever its first bytes say"},
     {"--listing", "read FILE as a listing, whatever its first bytes say"},
@@ -34,6 +35,7 @@ constexpr std::array<OptionHelp, 9> Help = {{
     {"--ans", "write a classic ANSI file (code page 437, CR LF) instead"},
     {"--sauce", "end the ANSI file with a SAUCE record: title, date, width, font"},
     {"--color=WHEN", "colours on a terminal: auto (the default), always or never"},
+    {"-o FILE", "write to FILE (--output FILE), replaced once all is written"},
 }};
 
 // Options that exclude each other, in the order their slips are told.
@@ -103,6 +105,7 @@ ViewOptionsReading ReadViewOptions(const CommandLine& line) {
   if (line.Has("listing")) options.kind = SourceKind::Listing;
   if (line.Has("display")) options.kind = SourceKind::Display;
   options.utf8 = line.Has("utf8");
+  options.output = line.Value("output");
   options.sauce = line.Has("sauce");
   options.range = {1, options.kind == SourceKind::Display ? EveryLine : RecordCount};
   if (const std::optional<std::string> value = line.Value("range")) {

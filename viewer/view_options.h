@@ -33,7 +33,8 @@ enum class ColourWhen { Auto, Always, Never };
 std::optional<ColourWhen> ReadColourWhen(std::string_view text);
 
 struct ViewOptions {
-  std::string name;  // the file, as typed
+  std::string name;                   // the file, as typed
+  std::optional<std::string> output;  // written instead of standard output
   SourceKind kind = SourceKind::Guess;
   OutputForm form = OutputForm::Terminal;
   ColourWhen colour = ColourWhen::Auto;

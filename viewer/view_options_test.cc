@@ -82,9 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
 
 TEST(ViewOptions, TakeWhatTheLineSays) {
-  const ViewOptionsReading reading = ReadViewOptions(
-      Line({{"ans", ""}, {"listing", ""}, {"range", "3-4"}, {"color", "never"}, {"sauce", ""}},
-           {"c:\\bbs\\PCBTEXT"}));
+  const ViewOptionsReading reading = ReadViewOptions(Line({{"ans", ""},
+                                                           {"listing", ""},
+                                                           {"range", "3-4"},
+                                                           {"color", "never"},
+                                                           {"sauce", ""},
+                                                           {"output", "page.ans"}},
+                                                          {"c:\\bbs\\PCBTEXT"}));
   ASSERT_EQ(reading.slip, "");
   EXPECT_EQ(reading.options.name, "c:\\bbs\\PCBTEXT");
   EXPECT_EQ(reading.options.form, OutputForm::Ans);
@@ -92,12 +96,14 @@ TEST(ViewOptions, TakeWhatTheLineSays) {
   EXPECT_EQ(reading.options.range, (RecordRange{3, 4}));
   EXPECT_EQ(reading.options.colour, ColourWhen::Never);
   EXPECT_TRUE(reading.options.sauce);
+  EXPECT_EQ(reading.options.output, "page.ans");
 }
 
 TEST(ViewOptions, ShowEveryRecordByDefault) {
   const ViewOptionsReading reading = ReadViewOptions(Line({}));
   EXPECT_EQ(reading.options.range, (RecordRange{1, 748}));
   EXPECT_EQ(reading.options.kind, SourceKind::Guess);
+  EXPECT_EQ(reading.options.output, std::nullopt);
   EXPECT_EQ(reading.options.form, OutputForm::Terminal);
   EXPECT_FALSE(reading.options.utf8);
   EXPECT_FALSE(reading.options.sauce);
