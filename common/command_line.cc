@@ -14,7 +14,7 @@ constexpr std::string_view EndOfOptions = "--";
 constexpr char ValueMark = '=';
 constexpr unsigned char LastTrimmedCode = 32;
 
-const OptionSpec HostOptions[] = {{"help", false}, {"version", false}};
+const OptionSpec HostOptions[] = {{"help", false, 'h'}, {"version", false}};
 
 bool Trimmed(char c) { return static_cast<unsigned char>(c) <= LastTrimmedCode; }
 
@@ -24,24 +24,28 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+template <typename Match>
+const OptionSpec* FindBy(std::span<const OptionSpec> options, Match match) {
+  for (std::span<const OptionSpec> list : {options, std::span<const OptionSpec>(HostOptions)}) {
+    auto it = std::find_if(list.begin(), list.end(), match);
+    if (it != list.end()) return &*it;
+  }
+  return nullptr;
+}
+
+const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view name) {
+  return FindBy(options, [&](const OptionSpec& o) { return o.name == name; });
+}
+
 // "-x" for an option whose letter is x: its name, or nothing. Other words
 // that begin with one "-" are arguments.
 std::optional<std::string_view> LetterOption(std::span<const OptionSpec> options,
                                              std::string_view element) {
   if (element.size() != 2 || element[0] != '-' || element[1] == '-') return std::nullopt;
-  for (const OptionSpec& o : options) {
-    if (o.letter == element[1]) return o.name;
-  }
-  return std::nullopt;
-}
-
-const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view name) {
-  for (std::span<const OptionSpec> list : {options, std::span<const OptionSpec>(HostOptions)}) {
-    auto it =
-        std::find_if(list.begin(), list.end(), [&](const OptionSpec& o) { return o.name == name; });
-    if (it != list.end()) return &*it;
-  }
-  return nullptr;
+  const OptionSpec* known =
+      FindBy(options, [&](const OptionSpec& o) { return o.letter != '\0' && o.letter == element[1]; });
+  if (known == nullptr) return std::nullopt;
+  return known->name;
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ struct CommandLineReading {
   std::string slip;
 };
 
-// Reads the elements after the command name. "--help" and "--version"
-// answer wherever they stand before "--", even beside a slip; otherwise the
+// Reads the elements after the command name. "--help" ("-h") and
+// "--version" answer wherever they stand before "--", even beside a slip; otherwise the
 // first unknown option, missing value or value given to an option without
 // one is the slip.
 CommandLineReading ParseCommandLine(std::span<const std::string_view> elements,

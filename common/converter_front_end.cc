@@ -119,10 +119,10 @@ std::string WrongKindLine(std::string_view argument, std::string_view kind) {
 
 FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
                               const std::vector<std::string>& arguments) {
-  WriteOutLine("");
-  WriteOutLine(titleLine);
-  WriteOutLine(CreditsLine);
-  WriteOutLine("");
+  WriteProgressLine("");
+  WriteProgressLine(titleLine);
+  WriteProgressLine(CreditsLine);
+  WriteProgressLine("");
   if (arguments.empty()) {
     WriteOutLine(usageLine);
     EndConverter();

@@ -19,6 +19,11 @@ inline constexpr std::string_view CreditsLine =
 inline constexpr std::string_view PassOneMessage = "Pass 1 ... ";
 inline constexpr std::string_view PassTwoLine = "Pass 2 ...";
 
+// --quiet, which both converters know.
+inline constexpr std::string_view QuietOption = "--quiet";
+inline constexpr std::string_view QuietHelp =
+    "no opening and pass lines; warnings and errors still come";
+
 // The source that the front end hands to its converter.
 struct FoundSource {
   std::string argument;  // the first argument as the command line read it

@@ -18,6 +18,7 @@ constexpr std::size_t OutputBufferSize = 128;
 constexpr std::string_view LineEnd = "\r\n";
 
 bool passThrough = false;
+bool quietRun = false;
 char buffer[OutputBufferSize];
 std::size_t buffered = 0;
 std::uint64_t blocksWritten = 0;
@@ -42,7 +43,8 @@ void WriteToStdout(const char* data, std::size_t size) {
 
 }  // namespace
 
-void StartConverterOutput() {
+void StartConverterOutput(bool quiet) {
+  quietRun = quiet;
   passThrough = isatty(STDOUT_FILENO) == 1;
   SetBeforeStop(FlushOut);
 }
@@ -68,6 +70,14 @@ void WriteOut(std::string_view text) {
 void WriteOutLine(std::string_view text) {
   WriteOut(text);
   WriteOut(LineEnd);
+}
+
+void WriteProgress(std::string_view text) {
+  if (!quietRun) WriteOut(text);
+}
+
+void WriteProgressLine(std::string_view text) {
+  if (!quietRun) WriteOutLine(text);
 }
 
 void EndConverter() {

@@ -10,13 +10,18 @@ namespace rux {
 // the end. A failed write stops the program with the run-time error report.
 
 // Chooses the mode and registers the flush to run before any stop report.
-void StartConverterOutput();
+// A quiet run leaves out the progress: the opening lines and the pass lines.
+void StartConverterOutput(bool quiet);
 
 // Writes the text as it stands.
 void WriteOut(std::string_view text);
 
 // Writes the text and CR LF.
 void WriteOutLine(std::string_view text);
+
+// WriteOut and WriteOutLine for progress, which a quiet run leaves out.
+void WriteProgress(std::string_view text);
+void WriteProgressLine(std::string_view text);
 
 // Writes out whatever is buffered.
 void FlushOut();

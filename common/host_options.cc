@@ -13,7 +13,7 @@ constexpr std::string_view Indent = "  ";
 constexpr std::size_t ColumnGap = 2;
 
 const OptionHelp HostOptionHelp[] = {
-    {"--help", "show this help and exit"},
+    {"-h, --help", "show this help and exit"},
     {"--version", "show the version and exit"},
 };
 

@@ -82,7 +82,7 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
   problems.reserve(RecordCount);
   ListingReader reader(listing, forceUtf8);
   for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
-  WriteOut(PassOneMessage);
+  WriteProgress(PassOneMessage);
   for (std::size_t record = 0; record < RecordCount; ++record) {
     WriteRecord(records, reader.ReadLine(TextWidth));
     // The header is skipped unread, so only record lines can lose anything.
@@ -94,9 +94,9 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
       listing.IsStream()
           ? LinesLeftOfStream(listing)
           : CountLinesLeft(listing, lfLineEnds || reader.Encoding() == ListingEncoding::Utf8);
-  WriteOutLine("");
-  WriteOutLine("");
-  WriteOutLine(PassTwoLine);
+  WriteProgressLine("");
+  WriteProgressLine("");
+  WriteProgressLine(PassTwoLine);
   if (lfLineEnds) WriteOutLine(ruxc::LfLineEndsNote);
   if (const std::optional<std::size_t> line = reader.FirstUtf8Line())
     WriteOutLine(ruxc::Utf8HintLine(*line));

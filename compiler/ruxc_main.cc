@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
                               rux::ruxc::OptionsHelp};
   const rux::CommandLine line = rux::ReadCommandLine(argc, argv, rux::ruxc::Options, help);
   rux::InstallConverterInterrupts();
-  rux::StartConverterOutput();
+  rux::StartConverterOutput(line.Has("quiet"));
   rux::FoundSource source =
       rux::ConverterFrontEnd(rux::ruxc::TitleLine, rux::ruxc::UsageLine, line.arguments);
   rux::CompileListing(source, line.Has("utf8"));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/command_line.h"
+#include "common/converter_front_end.h"
 #include "common/host_options.h"
 #include "common/listing_reader.h"
 
@@ -20,9 +21,10 @@ inline constexpr std::string_view HelpSummary =
     "that begins with the UTF-8 byte order mark is read as UTF-8; one whose first\n"
     "line end is an LF may end its lines in CR LF, LF or CR.";
 
-inline constexpr OptionSpec Options[] = {{"utf8", false}};
+inline constexpr OptionSpec Options[] = {{"utf8", false}, {"quiet", false}};
 inline constexpr OptionHelp OptionsHelp[] = {
     {"--utf8", "read the listing as UTF-8 even without the byte order mark"},
+    {QuietOption, QuietHelp},
 };
 
 // After "Pass 2 ...": a listing whose first line end was an LF.

@@ -82,7 +82,7 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
 
   if (encoding == ListingEncoding::Utf8) listing.Put(Utf8ByteOrderMark);
   WriteListingHeader(listing);  // plain ASCII: the same bytes in UTF-8
-  WriteOut(PassOneMessage);
+  WriteProgress(PassOneMessage);
   // Room for a cut in every record, taken before the first is read, so that
   // the record loop never grows it.
   std::vector<Cut> cuts;
@@ -98,9 +98,9 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
     }
   }
   const std::optional<std::uint64_t> bytesLeft = records.SkipRest();
-  WriteOutLine("");
-  WriteOutLine("");
-  WriteOutLine(PassTwoLine);
+  WriteProgressLine("");
+  WriteProgressLine("");
+  WriteProgressLine(PassTwoLine);
   for (const Cut& cut : cuts) WriteOutLine(CutWarningLine(cut.record, cut.column, cut.byte));
   if (bytesLeft != 0) WriteOutLine(BytesLeftWarningLine(bytesLeft));
 

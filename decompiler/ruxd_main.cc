@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
                               rux::ruxd::OptionsHelp};
   const rux::CommandLine line = rux::ReadCommandLine(argc, argv, rux::ruxd::Options, help);
   rux::InstallConverterInterrupts();
-  rux::StartConverterOutput();
+  rux::StartConverterOutput(line.Has("quiet"));
   rux::FoundSource source =
       rux::ConverterFrontEnd(rux::ruxd::TitleLine, rux::ruxd::UsageLine, line.arguments);
   rux::DecompileRecords(source,

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/command_line.h"
+#include "common/converter_front_end.h"
 #include "common/host_options.h"
 
 namespace rux::ruxd {
@@ -18,9 +19,10 @@ inline constexpr std::string_view HelpSummary =
     "With --utf8 the listing is UTF-8 for today's editors: the byte order mark,\n"
     "then every text byte as its code page 437 character, no record cut.";
 
-inline constexpr OptionSpec Options[] = {{"utf8", false}};
+inline constexpr OptionSpec Options[] = {{"utf8", false}, {"quiet", false}};
 inline constexpr OptionHelp OptionsHelp[] = {
     {"--utf8", "write the listing as UTF-8, every text byte as its character"},
+    {QuietOption, QuietHelp},
 };
 // Always written in the current directory, wherever the record file lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT.TXT";

@@ -37,11 +37,15 @@ const Program Programs[] = {
 TEST(HostOptionsTest, HelpAndVersionAloneAnswerAndExitZero) {
   TempDir dir;
   for (const Program& program : Programs) {
-    SCOPED_TRACE(program.command);
-    RunResult help = RunIn(program.binary, {"--help"}, dir.path());
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.output.rfind(std::string(program.usage) + "\n", 0), 0u) << help.output;
-    EXPECT_NE(help.output.find(std::string("man ") + program.command), std::string::npos);
+    for (const char* asked : {"--help", "-h"}) {
+      SCOPED_TRACE(std::string(program.command) + " " + asked);
+      RunResult help = RunIn(program.binary, {asked}, dir.path());
+      EXPECT_EQ(help.exitCode, 0);
+      EXPECT_EQ(help.output.rfind(std::string(program.usage) + "\n", 0), 0u) << help.output;
+      EXPECT_NE(help.output.find(std::string("man ") + program.command), std::string::npos);
+      EXPECT_NE(help.output.find("\n  -h, --help "), std::string::npos) << help.output;
+      EXPECT_EQ(help.errors, "");
+    }
 
     RunResult version = RunIn(program.binary, {"--version"}, dir.path());
     EXPECT_EQ(version.exitCode, 0);
@@ -74,7 +78,7 @@ struct CommandLineCase {
   const char* name;
   std::vector<std::string> arguments;
   Answer answer;
-  const char* slip;  // the standard-error line after "<command>: "
+  const char* slip;  // the standard-error line after "<command>: ", or the name not found
 };
 
 // The converters read the whole command line before they write anything, so
@@ -84,6 +88,7 @@ TEST(HostOptionsTest, ConvertersAnswerHostOptionsAnywhereAndRefuseUnknownOnes) {
       {"help before a name", {"--help", "SOURCE"}, Answer::Help, ""},
       {"help after a name", {"SOURCE", "--help"}, Answer::Help, ""},
       {"help beside an unknown option", {"--x", "SOURCE", "--help"}, Answer::Help, ""},
+      {"-h after a name", {"SOURCE", "-h"}, Answer::Help, ""},
       {"version after a name", {"SOURCE", "extra", "--version"}, Answer::Version, ""},
       {"unknown option before the name", {"--x", "SOURCE"}, Answer::Slip, "unknown option --x"},
       {"unknown option after the name",
@@ -94,7 +99,9 @@ TEST(HostOptionsTest, ConvertersAnswerHostOptionsAnywhereAndRefuseUnknownOnes) {
        {"--version=2", "SOURCE"},
        Answer::Slip,
        "option --version takes no value"},
-      {"after a double dash it is a name", {"--", "--help"}, Answer::NotFound, ""},
+      {"after a double dash it is a name", {"--", "--help"}, Answer::NotFound, "--help"},
+      {"-h after a double dash is a name", {"--", "-h"}, Answer::NotFound, "-h"},
+      {"another word with one dash is a name", {"-H", "SOURCE"}, Answer::NotFound, "-H"},
   };
   const std::string listing = std::string(79, '=') + "\r\n";
   for (const Program& program : {Programs[0], Programs[1]}) {
@@ -109,7 +116,7 @@ TEST(HostOptionsTest, ConvertersAnswerHostOptionsAnywhereAndRefuseUnknownOnes) {
         case Answer::Help:
           EXPECT_EQ(run.exitCode, 0);
           EXPECT_EQ(run.output.rfind(std::string(program.usage) + "\n", 0), 0u) << run.output;
-          EXPECT_NE(run.output.find("\n  --help "), std::string::npos) << run.output;
+          EXPECT_NE(run.output.find("\n  -h, --help "), std::string::npos) << run.output;
           EXPECT_EQ(run.errors, "");
           break;
         case Answer::Version:
@@ -125,7 +132,8 @@ TEST(HostOptionsTest, ConvertersAnswerHostOptionsAnywhereAndRefuseUnknownOnes) {
           break;
         case Answer::NotFound:
           EXPECT_EQ(run.exitCode, 2);
-          EXPECT_NE(run.output.find("Error: --help not found on disk, aborting...\r\n"),
+          EXPECT_NE(run.output.find(std::string("Error: ") + c.slip +
+                                    " not found on disk, aborting...\r\n"),
                     std::string::npos)
               << run.output;
           break;
