@@ -44,7 +44,7 @@ std::string FailureReason(const SearchFailure& failure) {
 }  // namespace
 
 CandidateResult HostFileAt(const std::string& candidate) {
-  MappedName mapped = MapDosName(candidate);
+  MappedName mapped = MapDosName(candidate, TextCapacity);
   CandidateResult result;
   result.mappedTo = mapped.hostPath;
   if (mapped.outcome == MapOutcome::LookupFailed) {
@@ -105,6 +105,12 @@ std::optional<FoundSource> FindSource(std::string_view argument, std::string_vie
   return std::nullopt;
 }
 
+std::string IgnoredNamesLine(const std::vector<std::string>& arguments) {
+  std::string line = arguments[1] + " ignored";
+  if (arguments.size() > 2) line += " (and " + std::to_string(arguments.size() - 2) + " more)";
+  return line + ": only the first name, " + arguments.front() + ", is converted";
+}
+
 std::string NotFoundLine(std::string_view argument) {
   return "Error: " + std::string(argument) + " not found on disk, aborting...";
 }
@@ -128,6 +134,7 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
     EndConverter();
   }
   const std::string& argument = arguments.front();
+  if (arguments.size() > 1) Diagnose(IgnoredNamesLine(arguments));
   ExpectDosName(argument);
   const std::string pathList = PathListFromEnvironment();
   std::optional<SearchFailure> failure;
@@ -141,7 +148,7 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
   if (!found) {
     WriteOutLine(NotFoundLine(argument));
     FlushOut();
-    StopOnFile(ExitCode::NotFound, {argument, MapDosName(argument).hostPath,
+    StopOnFile(ExitCode::NotFound, {argument, MapDosName(argument, TextCapacity).hostPath,
                                     NotFoundReason(argument, pathList, failure)});
   }
   return *found;
@@ -150,10 +157,16 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
 std::string NotFoundReason(std::string_view argument, std::string_view pathList,
                            const std::optional<SearchFailure>& failure) {
   std::string reason = "not found";
-  if (argument.size() > DosNameLimit) {
-    reason = "name longer than " + std::to_string(DosNameLimit) + " characters";
+  const MappedName mapped = MapDosName(argument, TextCapacity);
+  if (mapped.outcome == MapOutcome::TooLong) {
+    reason = "name longer than " + std::to_string(TextCapacity) + " characters";
   }
-  if (!pathList.empty()) reason += " (not on PATH either)";
+  // A directory is no source, and no file of that name along PATH was found.
+  if (mapped.outcome == MapOutcome::Mapped && IsHostDirectory(mapped.hostPath)) {
+    reason = "is a directory";
+  } else if (!pathList.empty()) {
+    reason += " (not on PATH either)";
+  }
   reason = WithDriveNote(reason, argument);
   if (failure) {
     reason += "; " + failure->candidate + " could not be searched: " + FailureReason(*failure);

@@ -73,9 +73,13 @@ std::optional<FoundSource> FindSource(std::string_view argument, std::string_vie
 // when FindSource finds nothing, or with the run-time error of a decisive
 // search failure; otherwise returns the source. The not-found and the error
 // also give a line on standard error. The first argument is the source
-// name, blanks and all; further ones are ignored.
+// name, blanks and all; further ones are ignored, with IgnoredNamesLine on
+// standard error.
 FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
                               const std::vector<std::string>& arguments);
+
+// The standard-error line for names after the first (at least two given).
+std::string IgnoredNamesLine(const std::vector<std::string>& arguments);
 
 std::string NotFoundLine(std::string_view argument);
 std::string SameFileLine(std::string_view argument);

@@ -19,7 +19,7 @@ std::string UnmappedReason(const MappedName& mapped) {
   std::string reason;
   switch (mapped.outcome) {
     case MapOutcome::TooLong:
-      reason = "name longer than " + std::to_string(DosNameLimit) + " characters";
+      reason = "name longer than " + std::to_string(mapped.nameLimit) + " characters";
       break;
     case MapOutcome::LookupFailed:
       reason = std::strerror(mapped.error);
@@ -44,8 +44,8 @@ void StopOnUnmappedName(const MappedName& mapped, FileOp op) {
                    {mapped.dosName, mapped.hostPath, UnmappedReason(mapped)});
 }
 
-std::string HostPathOf(std::string_view dosName, FileOp op) {
-  MappedName mapped = MapDosName(dosName);
+std::string HostPathOf(std::string_view dosName, FileOp op, std::size_t nameLimit) {
+  MappedName mapped = MapDosName(dosName, nameLimit);
   if (mapped.outcome != MapOutcome::Mapped) StopOnUnmappedName(mapped, op);
   return mapped.hostPath;
 }

@@ -11,9 +11,9 @@ namespace rux {
 // What the programs say and do about a DOS name that maps to no file.
 
 // The host path a DOS name resolves to. Stops with PathNotFound when it cannot
-// name a file or is too long, and with the failure's error when the lookup
-// could not be completed.
-std::string HostPathOf(std::string_view dosName, FileOp op);
+// name a file or is longer than `nameLimit`, and with the failure's error
+// when the lookup could not be completed.
+std::string HostPathOf(std::string_view dosName, FileOp op, std::size_t nameLimit = DosNameLimit);
 
 // The DOS error number of a name that did not map, during `op`.
 int UnmappedError(const MappedName& mapped, FileOp op);

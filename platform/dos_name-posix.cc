@@ -230,9 +230,10 @@ int FindIgnoringCase(const std::string& directory, const std::string& component,
 
 }  // namespace
 
-MappedName MapDosName(std::string_view dosName) {
+MappedName MapDosName(std::string_view dosName, std::size_t nameLimit) {
   MappedName result;
   result.dosName = std::string(dosName);
+  result.nameLimit = nameLimit;
   ParsedName parsed = Parse(dosName);
 
   std::string asWritten = parsed.base;
@@ -241,7 +242,7 @@ MappedName MapDosName(std::string_view dosName) {
   }
   result.hostPath = asWritten;
   if (dosName.empty()) return result;  // Unnamed
-  if (dosName.size() > DosNameLimit) {
+  if (dosName.size() > nameLimit) {
     result.outcome = MapOutcome::TooLong;
     return result;
   }

@@ -7,14 +7,15 @@
 
 namespace rux {
 
-// The longest DOS name; a longer one names no file (it is never cut into
-// another name).
+// The longest DOS name that goes into a record; a longer one names no file
+// (it is never cut into another name). A name typed on a command line may be
+// longer: its caller gives the limit.
 inline constexpr std::size_t DosNameLimit = 79;
 
 enum class MapOutcome {
   Mapped,        // hostPath is where the name leads (the file need not exist)
   Unnamed,       // the name cannot name a file (empty, a component of dots)
-  TooLong,       // more than DosNameLimit characters
+  TooLong,       // more than nameLimit characters
   LookupFailed,  // the file system could not answer: error, failedAt
 };
 
@@ -27,6 +28,7 @@ struct MappedName {
   std::string hostPath;
   int error = 0;         // LookupFailed: errno of the call that failed
   std::string failedAt;  // LookupFailed: the host path that call was given
+  std::size_t nameLimit = DosNameLimit;  // the longest name the caller allowed
 };
 
 // Maps a DOS file name onto the host file system.
@@ -44,7 +46,7 @@ struct MappedName {
 // misses, and a directory already read in this run is not read again while
 // it is unchanged. Only "no such entry" and "not a directory" count as a
 // miss; any other failure of the file system is LookupFailed.
-MappedName MapDosName(std::string_view dosName);
+MappedName MapDosName(std::string_view dosName, std::size_t nameLimit = DosNameLimit);
 
 // The host path of a name that maps (MapOutcome::Mapped), else nothing.
 std::optional<std::string> ResolveDosName(std::string_view dosName);

@@ -392,6 +392,8 @@ bool IsHostFile(const std::string& hostPath) {
   return StatRetrying(hostPath, st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsHostDirectory(const std::string& hostPath) { return IsDirectory(hostPath); }
+
 int ProbeHostFile(const std::string& hostPath, bool& isFile) {
   isFile = false;
   struct stat st;

@@ -70,6 +70,9 @@ bool WriteWhole(int fd, std::string_view bytes);
 // True when `hostPath` exists and is not a directory (links followed).
 bool IsHostFile(const std::string& hostPath);
 
+// True when `hostPath` is a directory (links followed).
+bool IsHostDirectory(const std::string& hostPath);
+
 // Asks whether `hostPath` is a file (it exists and is not a directory, links
 // followed). Returns 0 and sets `isFile`; "no such entry" and "not a
 // directory" on the way are a plain no. Any other failure: the errno.

@@ -33,7 +33,8 @@ void PromptTexts::Open(std::string_view dosName, SourceKind kind, bool forceUtf8
 }
 
 void PromptTexts::OpenFile(std::string_view dosName) {
-  const std::string hostPath = HostPathOf(dosName, FileOp::Open);
+  // A name typed on the command line goes into no record.
+  const std::string hostPath = HostPathOf(dosName, FileOp::Open, TextCapacity);
   int fd = -1;
   if (const int error = OpenHostSource(hostPath, fd)) {
     if (error == Number(RunError::FileNotFound) || error == Number(RunError::PathNotFound))
