@@ -10,6 +10,7 @@
 #include "changer/file_probe.h"
 #include "changer/interpreter.h"
 #include "changer/screen_layout.h"
+#include "common/name_errors.h"
 #include "common/record_format.h"
 #include "platform/dos_name.h"
 #include "platform/exit_codes.h"
@@ -92,11 +93,14 @@ void AskExternalPath(Console& console, ChangerState& state, RunObserver& observe
     observer.Answered();
     std::string command = Capped(std::string(texts::MakeDirCommand) + answer, TextCapacity);
     command = Capped(std::string(texts::InterpreterSwitch) + command, TextCapacity);
-    // A command that would be cut would make the directory under a cut name.
+    // A command that would be cut would make the directory under a cut name;
+    // one on an unmapped drive would make it at the host's root.
     const bool tooLong = command.size() > InterpreterArgumentLimit;
-    if (!tooLong) StopAtPlantedLink(answer);
+    const std::string unsetDrive = UnsetDriveReason(answer);
+    const bool refused = tooLong || !unsetDrive.empty();
+    if (!refused) StopAtPlantedLink(answer);
     startStatus =
-        tooLong ? NotStarted : StartInterpreter(console, command, observer.ChildOutputTo());
+        refused ? NotStarted : StartInterpreter(console, command, observer.ChildOutputTo());
     const int started = startStatus;
     if (answer.empty()) startStatus = NotStarted;
     // The row on which the interpreter's words appear.
@@ -104,6 +108,8 @@ void AskExternalPath(Console& console, ChangerState& state, RunObserver& observe
     console.ClearRowEnd();
     if (tooLong)
       observer.AskedAgain(texts::WhyPathTooLong);
+    else if (!unsetDrive.empty())
+      observer.AskedAgain(unsetDrive);
     else if (started != 0)
       observer.AskedAgain(
           Reason(texts::WhyNoInterpreter, DosErrorReason(started), InterpreterProgram()));

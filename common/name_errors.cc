@@ -33,9 +33,15 @@ std::string UnmappedReason(const MappedName& mapped) {
   return WithDriveNote(std::move(reason), mapped.dosName);
 }
 
-std::string WithDriveNote(std::string reason, std::string_view dosName) {
+std::string UnsetDriveReason(std::string_view dosName) {
   std::string variable = UnsetDriveVariable(dosName);
-  if (!variable.empty()) reason += "; " + variable + " is not set";
+  if (variable.empty()) return {};
+  return variable + " is not set";
+}
+
+std::string WithDriveNote(std::string reason, std::string_view dosName) {
+  const std::string note = UnsetDriveReason(dosName);
+  if (!note.empty()) reason += "; " + note;
   return reason;
 }
 

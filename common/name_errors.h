@@ -25,6 +25,11 @@ std::string UnmappedReason(const MappedName& mapped);
 // set (the drive then stands for the host root, rarely what was meant).
 std::string WithDriveNote(std::string reason, std::string_view dosName);
 
+// "RUX_DRIVE_X is not set" when the name selects drive X and that variable
+// is not set; else empty. Such a drive stands for the host root when read,
+// but nothing is made there.
+std::string UnsetDriveReason(std::string_view dosName);
+
 // Stops with the run-time error of a name that did not map.
 [[noreturn]] void StopOnUnmappedName(const MappedName& mapped, FileOp op);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/diagnostic.h"
 #include "common/name_errors.h"
 #include "common/stop.h"
 #include "platform/exit_codes.h"
@@ -111,6 +112,11 @@ void DestinationFile::Stop(int error, FileOp op, std::uint64_t block) const {
   std::string reason = op == FileOp::Create && error == Number(RunError::PathNotFound)
                            ? "no such directory"
                            : LastFailureReason();
+  // A directory that refuses the temporary is named, not the file.
+  if (const std::string directory = LastFailureDirectory();
+      !directory.empty() && error != Number(RunError::PathNotFound)) {
+    reason = ShownPath(directory) + ": " + reason;
+  }
   StopWithRunError(error, op, block, {name_, hostPath_, WithDriveNote(reason, name_)});
 }
 
@@ -118,6 +124,12 @@ void DestinationFile::Create(std::string_view dosName) { Create(MapDosName(dosNa
 
 void DestinationFile::Create(const MappedName& mapped) {
   if (mapped.outcome != MapOutcome::Mapped) StopOnUnmappedName(mapped, FileOp::Create);
+  // An unmapped drive is the host root only for reading: a file made there
+  // would land where nobody meant it.
+  if (const std::string unset = UnsetDriveReason(mapped.dosName); !unset.empty()) {
+    StopWithRunError(Number(RunError::PathNotFound), FileOp::Create, 0,
+                     {mapped.dosName, mapped.hostPath, unset});
+  }
   name_ = mapped.dosName;
   hostPath_ = mapped.hostPath;
   if (int error = file_.Create(hostPath_)) Stop(error, FileOp::Create, 0);

@@ -78,7 +78,8 @@ class DestinationFile {
   ~DestinationFile();
 
   // Creates the destination a DOS name resolves to; stops on failure
-  // (5 for a read-only file or a directory in its place).
+  // (5 for a read-only file or a directory in its place, 3 for a name on a
+  // drive whose RUX_DRIVE_X is not set).
   void Create(std::string_view dosName);
   // The same for a name already mapped (the destination is looked up once).
   void Create(const MappedName& mapped);

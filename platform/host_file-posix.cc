@@ -36,10 +36,12 @@ volatile std::sig_atomic_t pendingOwner = 0;
 // The last failure this layer reported, for LastFailureReason.
 int lastErrno = 0;
 const char* lastRule = nullptr;
+std::string lastDirectory;
 
 int Refuse(int dosError, const char* rule) {
   lastErrno = 0;
   lastRule = rule;
+  lastDirectory.clear();
   return dosError;
 }
 
@@ -251,9 +253,12 @@ std::string LastFailureReason() {
 
 std::string LastRefusal() { return lastRule != nullptr ? lastRule : ""; }
 
+std::string LastFailureDirectory() { return lastDirectory; }
+
 int DosError(int err, FileOp op, const std::string& hostPath) {
   lastErrno = err;
   lastRule = nullptr;
+  lastDirectory.clear();
   switch (err) {
     case ENOENT:
       // Creating a file never misses its final component: the directory is
@@ -459,7 +464,11 @@ int ReplacementFile::Create(const std::string& hostPath) {
   const int createError = errno;
   if (fd >= 0) RecordPendingTemporary(pattern);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (fd < 0) return DosError(createError, FileOp::Create, target);
+  if (fd < 0) {
+    const int error = DosError(createError, FileOp::Create, target);
+    lastDirectory = DirectoryOf(target);
+    return error;
+  }
 
   fd_ = fd;
   target_ = target;

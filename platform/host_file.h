@@ -28,6 +28,11 @@ std::string LastFailureReason();
 // or empty when a call of the host failed.
 std::string LastRefusal();
 
+// The directory that refused the last failed call, when the directory and
+// not the file was what stopped it (no temporary could be made there); else
+// empty.
+std::string LastFailureDirectory();
+
 // Opens an existing file for reading. Returns 0 and sets `fd`, or the DOS
 // error number; a directory is not a file (error 5).
 int OpenHostSource(const std::string& hostPath, int& fd);

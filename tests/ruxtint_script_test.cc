@@ -311,7 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
         AskAgainCase{"empty_external_dir", "bbs", "", "",
                      "No path given: there is no directory to make"},
         AskAgainCase{"command_would_be_cut", "bbs", std::string(121, 'e'), "",
-                     "Path longer than 120 characters: the command that makes it would cut it"}),
+                     "Path longer than 120 characters: the command that makes it would cut it"},
+        // The text directory on that drive is read from the host root; the
+        // directory to make there is refused, and nothing is made at the root.
+        AskAgainCase{"external_dir_on_an_unmapped_drive", "bbs", "Q:\\DISPLAY", "",
+                     "RUX_DRIVE_Q is not set"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuxtintScriptTest, MissingTemplateIsRefusedBeforeAnythingIsMade) {
