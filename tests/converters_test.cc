@@ -665,29 +665,52 @@ TEST(ConvertersTest, SameFileRefusalComesBeforeTheKind) {
 struct NameCase {
   const char* name;
   std::vector<std::string> arguments;
+  std::string errors;  // on standard error, after the program's name
+  // When set: the only argument is the source's absolute path, this long.
+  std::size_t absoluteLength = 0;
 };
 
 // Each argument is one name, blanks and all, trimmed at its ends only; a
-// file named by the first word must not be taken instead.
+// file named by the first word must not be taken instead. A name typed for
+// a converter goes into no record, so it may be longer than 79 characters.
 TEST(ConvertersTest, ArgumentIsOneNameAsTheShellPassedIt) {
   const std::vector<NameCase> cases = {
-      {"quoted name with a blank", {"my board/SOURCE"}},
-      {"with a backslash", {"my board\\SOURCE"}},
-      {"blanks and controls around it are trimmed", {" \tmy board/SOURCE\r\n"}},
-      {"empty and blank arguments are passed over", {"", "  ", "my board/SOURCE", "my"}},
+      {"quoted name with a blank", {"my board/SOURCE"}, ""},
+      {"with a backslash", {"my board\\SOURCE"}, ""},
+      {"blanks and controls around it are trimmed", {" \tmy board/SOURCE\r\n"}, ""},
+      {"empty and blank arguments are passed over; the second name is named",
+       {"", "  ", "my board/SOURCE", "my"},
+       "my ignored: only the first name, my board/SOURCE, is converted\n"},
+      {"all the names after the first are counted",
+       {"my board/SOURCE", "my", "--", "x y"},
+       "my ignored (and 1 more): only the first name, my board/SOURCE, is converted\n"},
+      {"an absolute path of 84 characters", {}, "", 84},
   };
   for (const Program* p : {&Ruxc, &Ruxd}) {
     for (const NameCase& c : cases) {
       SCOPED_TRACE(std::string(p->binary) + ": " + c.name);
       TempDir dir;
-      std::filesystem::create_directory(dir / "my board");
+      std::string source = "my board/SOURCE";
+      if (c.absoluteLength > 0) {
+        // "@/my board/" and "/SOURCE" around a directory that makes up the rest.
+        const std::size_t fixed = dir.path().size() + 10 + 7;
+        ASSERT_LT(fixed, c.absoluteLength);
+        source = "my board/" + std::string(c.absoluteLength - fixed, 'd') + "/SOURCE";
+      }
+      std::filesystem::create_directories((dir / source).substr(0, (dir / source).rfind('/')));
       const bool listing = p == &Ruxc;
-      WriteFileBytes(dir / "my board/SOURCE",
+      WriteFileBytes(dir / source,
                      listing ? ListingOf({"the right one"}) : RecordFile({{'A', "the right one"}}));
       WriteFileBytes(dir / "my", listing ? ListingOf({"wrong"}) : RecordFile({{'A', "wrong"}}));
-      RunResult r = RunIn(*p, dir, c.arguments);
+      std::vector<std::string> arguments = c.arguments;
+      if (c.absoluteLength > 0) {
+        arguments = {dir / source};
+        ASSERT_EQ(arguments.front().size(), c.absoluteLength);
+      }
+      RunResult r = RunIn(*p, dir, arguments);
       EXPECT_EQ(r.exitCode, 0) << r.output;
       EXPECT_EQ(r.output, NormalOutput(*p));
+      EXPECT_EQ(r.errors, c.errors.empty() ? "" : std::string(p == &Ruxc ? "ruxc: " : "ruxd: ") + c.errors);
       if (listing) {
         EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), CompiledRecords({"the right one"}));
       } else {
@@ -972,7 +995,9 @@ struct ExplainedStop {
 };
 
 TEST(ConvertersTest, EveryStopExplainsItselfOnStandardError) {
-  const std::string tooLong(80, 'L');
+  // One character over a text, in a directory so that the host can hold it.
+  const std::string tooLongDirectory(251, 'L');
+  const std::string tooLong = tooLongDirectory + "/LIST";
   const std::vector<ExplainedStop> cases = {
       {"read-only destination",
        &Ruxc,
@@ -1009,11 +1034,21 @@ TEST(ConvertersTest, EveryStopExplainsItselfOnStandardError) {
       {"a source name that does not fit",
        &Ruxc,
        {tooLong},
-       [tooLong](const TempDir& dir) { WriteFileBytes(dir / tooLong, ListingOf({"x"})); },
+       [tooLong, tooLongDirectory](const TempDir& dir) {
+         std::filesystem::create_directory(dir / tooLongDirectory);
+         WriteFileBytes(dir / tooLong, ListingOf({"x"}));
+       },
        2,
        "Error: " + tooLong + " not found on disk, aborting...",
        "ruxc: " + tooLong + " (@/" + tooLong +
-           "): name longer than 79 characters (not on PATH either)\n"},
+           "): name longer than 255 characters (not on PATH either)\n"},
+      {"a directory as the source",
+       &Ruxd,
+       {"board"},
+       [](const TempDir& dir) { std::filesystem::create_directory(dir / "BOARD"); },
+       2,
+       "Error: board not found on disk, aborting...",
+       "ruxd: board (@/BOARD): is a directory\n"},
       {"the destination itself",
        &Ruxd,
        {"pcbtext.txt"},
@@ -1046,25 +1081,33 @@ TEST(ConvertersTest, EveryStopExplainsItselfOnStandardError) {
 // be looked up, and that stops the run; it is never taken for a missing
 // file, neither by the source search (a same-named file along PATH must not
 // be used) nor for the destination (no second file beside the real one).
-TEST(ConvertersTest, AnUnreadableDirectoryStopsTheRunBeforeAnythingIsWritten) {
+// One that may be read but not written (mode 0500) refuses the destination's
+// temporary: the reason names the directory, not the file.
+TEST(ConvertersTest, AnUnreadableOrUnwritableDirectoryStopsTheRunBeforeAnythingIsWritten) {
   constexpr uid_t Nobody = 65534;
   const bool root = geteuid() == 0;
   if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
   struct Case {
     const Program* program;
+    mode_t mode;  // of the directory
     const char* argument;
     const char* fileInWork;  // the same file in another case
     std::string output;
     std::string errorLine;
   };
   const std::vector<Case> cases = {
-      {&Ruxc, "pcbtext.txt", "PcbText.Txt", "Runtime error 005 at 0001:0000.",
+      {&Ruxc, 0300, "pcbtext.txt", "PcbText.Txt", "Runtime error 005 at 0001:0000.",
        "ruxc: pcbtext.txt (@/WORK/pcbtext.txt): @/WORK: Permission denied\n"},
-      {&Ruxd, "SOURCE", "Pcbtext.txt", "Runtime error 005 at 0002:0000.",
+      {&Ruxd, 0300, "SOURCE", "Pcbtext.txt", "Runtime error 005 at 0002:0000.",
        "ruxd: PCBTEXT.TXT (@/WORK/PCBTEXT.TXT): @/WORK: Permission denied\n"},
+      {&Ruxc, 0500, "pcbtext.txt", "PcbText.Txt", "Runtime error 005 at 0002:0000.",
+       "ruxc: PCBTEXT (@/WORK/PCBTEXT): @/WORK: Permission denied\n"},
+      {&Ruxd, 0500, "SOURCE", "Pcbtext.txt", "Runtime error 005 at 0002:0000.",
+       "ruxd: PCBTEXT.TXT (@/WORK/Pcbtext.txt): @/WORK: Permission denied\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.program->binary);
+    SCOPED_TRACE(std::string(c.program->binary) + " in a directory of mode " +
+                 std::to_string(c.mode));
     TempDir dir;
     const std::string work = dir / "WORK";
     std::filesystem::create_directory(work);
@@ -1077,7 +1120,7 @@ TEST(ConvertersTest, AnUnreadableDirectoryStopsTheRunBeforeAnythingIsWritten) {
            {dir.path(), work, work + "/" + c.fileInWork, work + "/SOURCE"})
         ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
     }
-    ASSERT_EQ(chmod(work.c_str(), 0300), 0);
+    ASSERT_EQ(chmod(work.c_str(), c.mode), 0);
     ProgramRun run;
     run.binary = c.program->binary;
     run.arguments = {c.argument};
