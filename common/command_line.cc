@@ -42,8 +42,8 @@ const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view nam
 std::optional<std::string_view> LetterOption(std::span<const OptionSpec> options,
                                              std::string_view element) {
   if (element.size() != 2 || element[0] != '-' || element[1] == '-') return std::nullopt;
-  const OptionSpec* known =
-      FindBy(options, [&](const OptionSpec& o) { return o.letter != '\0' && o.letter == element[1]; });
+  const OptionSpec* known = FindBy(
+      options, [&](const OptionSpec& o) { return o.letter != '\0' && o.letter == element[1]; });
   if (known == nullptr) return std::nullopt;
   return known->name;
 }

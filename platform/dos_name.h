@@ -26,8 +26,8 @@ struct MappedName {
   // Mapped: the host path. Otherwise the path the name would take as
   // written, for messages.
   std::string hostPath;
-  int error = 0;         // LookupFailed: errno of the call that failed
-  std::string failedAt;  // LookupFailed: the host path that call was given
+  int error = 0;                         // LookupFailed: errno of the call that failed
+  std::string failedAt;                  // LookupFailed: the host path that call was given
   std::size_t nameLimit = DosNameLimit;  // the longest name the caller allowed
 };
 

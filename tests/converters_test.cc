@@ -431,6 +431,92 @@ TEST(ConvertersTest, RuxdShortSourceStillGivesEveryLine) {
   EXPECT_EQ(RecordLinesOf(ReadFileBytes(dir / "PCBTEXT.TXT")), ExpectedLines(expected));
 }
 
+struct QuietCase {
+  const char* what;
+  const Program* program;
+  std::vector<std::string> arguments;
+  std::function<void(const TempDir&)> setUp;
+  int exitCode;
+  bool passes;       // the run reaches the pass lines
+  std::string rest;  // what a quiet run writes: all but the opening and pass lines
+};
+
+// --quiet, wherever it stands, leaves out the opening and the pass lines and
+// nothing else: the same warnings, errors, files and exit code.
+TEST(ConvertersTest, QuietLeavesOutOnlyTheOpeningAndThePassLines) {
+  auto cutRecords = NumberedRecords();
+  cutRecords[1].second = "cut\r" + cutRecords[1].second;
+  std::vector<std::string> texts(Records, "r");
+  const std::vector<QuietCase> cases = {
+      {"a clean run",
+       &Ruxc,
+       {"IN.TXT"},
+       [](const TempDir& dir) { WriteFileBytes(dir / "IN.TXT", ListingOf({"a"})); },
+       0,
+       true,
+       ""},
+      {"a warning after the pass lines",
+       &Ruxc,
+       {"IN.TXT"},
+       [&texts](const TempDir& dir) { WriteFileBytes(dir / "IN.TXT", ListingOf(texts) + "x"); },
+       0,
+       true,
+       "Warning: 1 line after line 759 not read" + CrLf},
+      {"cut records",
+       &Ruxd,
+       {"IN.DAT"},
+       [&cutRecords](const TempDir& dir) {
+         WriteFileBytes(dir / "IN.DAT", RecordFile(cutRecords));
+       },
+       0,
+       true,
+       "Warning: record 2 cut at column 4 by a CR (byte 13)" + CrLf},
+      {"not found",
+       &Ruxd,
+       {"MISSING"},
+       nullptr,
+       2,
+       false,
+       "Error: MISSING not found on disk, aborting..." + CrLf},
+      {"a run-time error",
+       &Ruxc,
+       {"IN.TXT"},
+       [](const TempDir& dir) {
+         WriteFileBytes(dir / "IN.TXT", ListingOf({"a"}));
+         WriteFileBytes(dir / "PCBTEXT", "old");
+         chmod((dir / "PCBTEXT").c_str(), 0444);
+       },
+       5,
+       false,
+       "Runtime error 005 at 0002:0000." + CrLf},
+      {"no name: the usage", &Ruxd, {}, nullptr, 0, false, "USAGE: RUXD SRCNAME[.EXT]" + CrLf},
+  };
+  for (const QuietCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir loudDir, quietDir;
+    if (c.setUp) {
+      c.setUp(loudDir);
+      c.setUp(quietDir);
+    }
+    std::vector<std::string> quietArguments = c.arguments;
+    quietArguments.insert(quietArguments.begin() + (quietArguments.empty() ? 0 : 1), "--quiet");
+    RunResult loud = RunIn(*c.program, loudDir, c.arguments);
+    RunResult quiet = RunIn(*c.program, quietDir, quietArguments);
+    const std::string passes = c.passes ? "Pass 1 ... " + CrLf + CrLf + "Pass 2 ..." + CrLf : "";
+    EXPECT_EQ(loud.output, Opening(*c.program) + passes + c.rest);
+    EXPECT_EQ(quiet.output, c.rest);
+    EXPECT_EQ(quiet.exitCode, c.exitCode);
+    EXPECT_EQ(loud.exitCode, c.exitCode);
+    std::string loudErrors = loud.errors;
+    for (std::size_t at; (at = loudErrors.find(loudDir.path())) != std::string::npos;)
+      loudErrors.replace(at, loudDir.path().size(), quietDir.path());
+    EXPECT_EQ(quiet.errors, loudErrors);
+    EXPECT_EQ(quietDir.Entries(), loudDir.Entries());
+    for (const std::string& name : loudDir.Entries())
+      EXPECT_EQ(ReadFileBytes(quietDir / name), ReadFileBytes(loudDir / name)) << name;
+  }
+}
+
 TEST(ConvertersTest, UsageWithoutArgument) {
   const std::vector<std::vector<std::string>> tails = {{}, {"  ", "\t"}, {" \t "}};
   for (const Program* p : {&Ruxc, &Ruxd}) {
@@ -710,7 +796,8 @@ TEST(ConvertersTest, ArgumentIsOneNameAsTheShellPassedIt) {
       RunResult r = RunIn(*p, dir, arguments);
       EXPECT_EQ(r.exitCode, 0) << r.output;
       EXPECT_EQ(r.output, NormalOutput(*p));
-      EXPECT_EQ(r.errors, c.errors.empty() ? "" : std::string(p == &Ruxc ? "ruxc: " : "ruxd: ") + c.errors);
+      EXPECT_EQ(r.errors,
+                c.errors.empty() ? "" : std::string(p == &Ruxc ? "ruxc: " : "ruxd: ") + c.errors);
       if (listing) {
         EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"), CompiledRecords({"the right one"}));
       } else {
