@@ -615,6 +615,17 @@ TEST_F(RuxviewTest, NameGoesThroughTheDosLayer) {
   const RunResult c = Run({"--range", "1", "C:pcbtext"}, {"RUX_DRIVE_C=" + (dir_ / "BBS")});
   EXPECT_EQ(c.exitCode, 0);
   EXPECT_EQ(c.output.substr(0, 5), "found");
+  // A typed name goes into no record, so a real path of 84 characters works.
+  const std::string base = dir_ / "BBS/";
+  const std::string file = "/PCBTEXT";
+  ASSERT_LT(base.size() + file.size(), 84u);
+  const std::string deep = base + std::string(84 - base.size() - file.size(), 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  WriteFileBytes(deep + file, RecordFile({"deep"}));
+  ASSERT_EQ((deep + file).size(), 84u);
+  const RunResult d = Run({"--range", "1", deep + file});
+  EXPECT_EQ(d.exitCode, 0) << d.errors;
+  EXPECT_EQ(d.output, "deep" + std::string(75, ' ') + "\n");
 }
 
 TEST_F(RuxviewTest, HtmlPage) {
