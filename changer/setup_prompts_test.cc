@@ -69,6 +69,7 @@ class SetupPromptsTest : public ::testing::Test {
     unsetenv("COMSPEC");
   }
   void TearDown() override {
+    unsetenv("RUX_DRIVE_C");
     fs::current_path(previous_);
     fs::remove_all(dir_);
   }
@@ -279,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
             "long_name", true, std::string(100, 'n'),
             "Cannot open pcbtext (name longer than 79 characters): " + std::string(100, 'n')},
         ReasonCase{"empty_path", false, "", "No path given: there is no directory to make"},
+        ReasonCase{"unmapped_drive", false, "Q:\\DISPLAY", "RUX_DRIVE_Q is not set"},
         ReasonCase{"path_over_120", false, std::string(121, 'p'),
                    "Path longer than 120 characters: the command that makes it would cut it"},
         ReasonCase{"interpreter_missing", false, "ext",
@@ -303,6 +305,8 @@ TEST_P(ExternalPathArguments, InterpreterGetsTheAnswerAsOneArgument) {
   const InterpreterCase& test = GetParam();
   const fs::path script = MakeFakeInterpreter();
   setenv("COMSPEC", script.c_str(), 1);
+  // A drive that is mapped: the answer still goes to the interpreter as typed.
+  setenv("RUX_DRIVE_C", dir_.c_str(), 1);
   Console console = MakeConsole();
   ScreenObserver screen(console);
   console.SetForeground(3);  // the prompt keeps whatever colour is set

@@ -205,7 +205,7 @@ TEST(HelpTextTest, ListsTheProgramsOptionsThenTheHostOnesInOneColumn) {
             "USAGE: RUXV FILE\n\nShows FILE.\n\nOptions:\n"
             "  --range A-B  records A to B\n"
             "  --utf8       UTF-8\n"
-            "  --help       show this help and exit\n"
+            "  -h, --help   show this help and exit\n"
             "  --version    show the version and exit\n"
             "\nThe manual page tells the whole story: man ruxv\n");
 }

@@ -201,9 +201,16 @@ class HostFileAtTest : public testing::Test {
 TEST_F(HostFileAtTest, FileIsAHitAndDirectoryIsNot) {
   MakeFile("X.TXT");
   ASSERT_EQ(mkdir((root_ + "/DIR.TXT").c_str(), 0755), 0);
+  // A typed name may be as long as a text: one of 80 is found, one of 256 is
+  // not, though it is there.
   const std::string longName = root_ + "/" + std::string(80 - root_.size() - 1, 'L');
   MakeFile(longName.substr(root_.size() + 1));
   ASSERT_EQ(longName.size(), 80u);
+  const std::string tooLongDirectory = longName + std::string(256 - 80 - 2, 'L');
+  ASSERT_EQ(mkdir(tooLongDirectory.c_str(), 0755), 0);
+  const std::string tooLong = tooLongDirectory + "/F";
+  MakeFile(tooLong.substr(root_.size() + 1));
+  ASSERT_EQ(tooLong.size(), 256u);
   struct {
     std::string candidate;
     std::optional<std::string> hostPath;
@@ -214,7 +221,8 @@ TEST_F(HostFileAtTest, FileIsAHitAndDirectoryIsNot) {
       {root_ + "/MISSING.TXT", std::nullopt},
       {root_ + "/NODIR/X.TXT", std::nullopt},
       {root_ + "/X.TXT/X.TXT", std::nullopt},  // a file on the way
-      {longName, std::nullopt},                // there, but its name does not fit
+      {longName, longName},
+      {tooLong, std::nullopt},  // there, but its name does not fit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.candidate);
