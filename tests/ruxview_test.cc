@@ -626,6 +626,12 @@ TEST_F(RuxviewTest, NameGoesThroughTheDosLayer) {
   const RunResult d = Run({"--range", "1", deep + file});
   EXPECT_EQ(d.exitCode, 0) << d.errors;
   EXPECT_EQ(d.output, "deep" + std::string(75, ' ') + "\n");
+  // And so does one for -o.
+  const std::string page = deep + "/PAGE.TX";
+  ASSERT_EQ(page.size(), 84u);
+  const RunResult o = Run({"--range", "1", "-o", page, deep + file});
+  EXPECT_EQ(o.exitCode, 0) << o.errors;
+  EXPECT_EQ(ReadFileBytes(page), d.output);
 }
 
 TEST_F(RuxviewTest, HtmlPage) {

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstring>
 
+#include "common/record_format.h"
 #include "common/stop.h"
+#include "platform/dos_name.h"
 #include "platform/host_file.h"
 
 namespace rux {
@@ -45,7 +47,8 @@ void Install(int signal) {
 
 PreviewOutput::PreviewOutput(const std::optional<std::string>& destination) {
   buffer_.reserve(BufferReserve);
-  if (destination) file_.emplace().Create(*destination);
+  // A name typed on the command line goes into no record.
+  if (destination) file_.emplace().Create(MapDosName(*destination, TextCapacity));
 }
 
 void PreviewOutput::RowDone() {
