@@ -1,0 +1,86 @@
+#include "common/escaped_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/scratch_directory.h"
+
+namespace rux {
+namespace {
+
+struct EscapeCase {
+  const char* what;
+  std::string text;
+  CharacterSet set;
+  std::string masked;
+  std::string shell;
+};
+
+const EscapeCase Cases[] = {
+    {"a plain name", "PCBTEXT.TXT", CharacterSet::Utf8, "PCBTEXT.TXT", "PCBTEXT.TXT"},
+    {"blanks, quotes and backslashes need nothing", "C:\\it's a \"name\"", CharacterSet::Utf8,
+     "C:\\it's a \"name\"", "C:\\it's a \"name\""},
+    {"a clipboard set", "x\x1b]52;c;YQ==\ay", CharacterSet::Utf8, "x?]52;c;YQ==?y",
+     "$'x\\e]52;c;YQ==\\ay'"},
+    {"a forged line", "nofile\nruxd: wrote PCBTEXT.TXT fine", CharacterSet::EightBit,
+     "nofile?ruxd: wrote PCBTEXT.TXT fine", "$'nofile\\nruxd: wrote PCBTEXT.TXT fine'"},
+    {"the named escapes", "\b\t\v\f\r", CharacterSet::Utf8, "?????", "$'\\b\\t\\v\\f\\r'"},
+    {"other C0 bytes and DEL in octal", "\x01\x1f\x7f", CharacterSet::Utf8, "???",
+     "$'\\001\\037\\177'"},
+    {"quote and backslash beside a control byte", "C:\\it's\x1b", CharacterSet::Utf8, "C:\\it's?",
+     "$'C:\\\\it\\'s\\e'"},
+    {"UTF-8 letters", "caf\xc3\xa9 \xe2\x82\xac", CharacterSet::Utf8, "caf\xc3\xa9 \xe2\x82\xac",
+     "caf\xc3\xa9 \xe2\x82\xac"},
+    {"a C1 character in UTF-8",
+     "c1\xc2\x9b"
+     "2J",
+     CharacterSet::Utf8, "c1?2J", "$'c1\\302\\2332J'"},
+    {"invalid UTF-8", "i\xff\xe2\x82", CharacterSet::Utf8, "i???", "$'i\\377\\342\\202'"},
+    {"an 8-bit C1 byte",
+     "c1\x9b"
+     "2J",
+     CharacterSet::EightBit, "c1?2J", "$'c1\\2332J'"},
+    {"8-bit letters above 159", "caf\xe9", CharacterSet::EightBit, "caf\xe9", "caf\xe9"},
+    {"UTF-8 read as 8-bit", "\xc4\x81\x1b", CharacterSet::EightBit, "\xc4??", "$'\xc4\\201\\e'"},
+};
+
+TEST(EscapedTextTest, BothStylesInBothCharacterSets) {
+  for (const EscapeCase& c : Cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Escaped(c.text, EscapeStyle::Masked, c.set), c.masked);
+    EXPECT_EQ(Escaped(c.text, EscapeStyle::Shell, c.set), c.shell);
+  }
+}
+
+// What bash makes of a word, byte for byte.
+std::string BashReads(const ScratchDirectory& scratch, const std::string& word) {
+  scratch.Write("script", "printf %s " + word + "\n");
+  std::FILE* pipe = popen(("LC_ALL=C bash " + scratch.Join("script")).c_str(), "r");
+  if (pipe == nullptr) return "(bash could not be started)";
+  std::string read;
+  char buffer[256];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) read.append(buffer, n);
+  pclose(pipe);
+  return read;
+}
+
+// A shell form pasted back into bash names the very same bytes.
+TEST(EscapedTextTest, TheShellFormReadsBackAsTheText) {
+  ScratchDirectory scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  for (const EscapeCase& c : Cases) {
+    if (c.shell == c.text) continue;
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BashReads(scratch, c.shell), c.text);
+  }
+}
+
+TEST(EscapedTextTest, QuotedValueIsTheShellFormOnlyWhenNeeded) {
+  EXPECT_EQ(QuotedValue("1-800"), "\"1-800\"");
+  EXPECT_EQ(QuotedValue("1\n2"), "$'1\\n2'");
+}
+
+}  // namespace
+}  // namespace rux
