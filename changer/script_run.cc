@@ -6,6 +6,7 @@
 
 #include "changer/changer_texts.h"
 #include "common/cp437.h"
+#include "common/escaped_text.h"
 
 namespace rux {
 
@@ -77,8 +78,8 @@ bool ParseColours(std::string_view text, std::array<std::uint8_t, 3>& colours, s
   for (std::size_t slot = 0; slot < ColourSlots; ++slot) {
     const std::optional<std::uint8_t> colour = ParseColour(items[slot]);
     if (!colour) {
-      why = "\"" + std::string(items[slot]) +
-            "\" is not a colour (a number 0 to 15, or a name such as light grey)";
+      why = QuotedValue(items[slot]) +
+            " is not a colour (a number 0 to 15, or a name such as light grey)";
       return false;
     }
     colours[slot] = *colour;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/diagnostic.h"
+#include "common/escaped_text.h"
 #include "common/stop.h"
 
 namespace rux {
@@ -90,7 +91,8 @@ CommandLineReading ParseCommandLine(std::span<const std::string_view> elements,
       name = name.substr(0, mark);
     }
     const OptionSpec* known = Find(options, name);
-    const std::string shown = std::string(OptionMark) + std::string(name);
+    const std::string shown =
+        Escaped(std::string(OptionMark) + std::string(name), EscapeStyle::Shell);
     if (known == nullptr) {
       slip("unknown option " + shown);
       continue;

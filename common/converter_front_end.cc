@@ -5,6 +5,7 @@
 
 #include "common/converter_output.h"
 #include "common/diagnostic.h"
+#include "common/escaped_text.h"
 #include "common/name_errors.h"
 #include "common/record_format.h"
 #include "common/stop.h"
@@ -112,15 +113,17 @@ std::string IgnoredNamesLine(const std::vector<std::string>& arguments) {
 }
 
 std::string NotFoundLine(std::string_view argument) {
-  return "Error: " + std::string(argument) + " not found on disk, aborting...";
+  return "Error: " + Escaped(argument, EscapeStyle::Masked) + " not found on disk, aborting...";
 }
 
 std::string SameFileLine(std::string_view argument) {
-  return "Error: " + std::string(argument) + " is the destination itself, aborting...";
+  return "Error: " + Escaped(argument, EscapeStyle::Masked) +
+         " is the destination itself, aborting...";
 }
 
 std::string WrongKindLine(std::string_view argument, std::string_view kind) {
-  return "Error: " + std::string(argument) + " is " + std::string(kind) + ", aborting...";
+  return "Error: " + Escaped(argument, EscapeStyle::Masked) + " is " + std::string(kind) +
+         ", aborting...";
 }
 
 FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usageLine,
@@ -169,7 +172,8 @@ std::string NotFoundReason(std::string_view argument, std::string_view pathList,
   }
   reason = WithDriveNote(reason, argument);
   if (failure) {
-    reason += "; " + failure->candidate + " could not be searched: " + FailureReason(*failure);
+    reason += "; " + Escaped(failure->candidate, EscapeStyle::Shell) +
+              " could not be searched: " + FailureReason(*failure);
   }
   return reason;
 }

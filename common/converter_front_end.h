@@ -81,6 +81,8 @@ FoundSource ConverterFrontEnd(std::string_view titleLine, std::string_view usage
 // The standard-error line for names after the first (at least two given).
 std::string IgnoredNamesLine(const std::vector<std::string>& arguments);
 
+// The "Error: <argument> ..." lines of standard output. They keep their
+// fixed form: each control byte of the argument shows as "?".
 std::string NotFoundLine(std::string_view argument);
 std::string SameFileLine(std::string_view argument);
 // "Error: <argument> is <kind>, aborting...".

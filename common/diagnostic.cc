@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/escaped_text.h"
 #include "platform/host_file.h"
 
 namespace rux {
@@ -12,6 +13,17 @@ namespace rux {
 namespace {
 
 std::string programName = "rux";
+
+std::string FromRoot(std::string_view hostPath) {
+  std::string shown(hostPath);
+  if (shown.empty() || shown.front() == '/') return shown;
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) return shown;
+  if (shown == ".") return directory;
+  std::string prefix = directory;
+  if (prefix.back() != '/') prefix.push_back('/');
+  return prefix + shown;
+}
 
 }  // namespace
 
@@ -26,14 +38,7 @@ void Diagnose(std::string_view text) {
 }
 
 std::string ShownPath(std::string_view hostPath) {
-  std::string shown(hostPath);
-  if (shown.empty() || shown.front() == '/') return shown;
-  char directory[PATH_MAX];
-  if (getcwd(directory, sizeof directory) == nullptr) return shown;
-  if (shown == ".") return directory;
-  std::string prefix = directory;
-  if (prefix.back() != '/') prefix.push_back('/');
-  return prefix + shown;
+  return Escaped(FromRoot(hostPath), EscapeStyle::Shell);
 }
 
 }  // namespace rux

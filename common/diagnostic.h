@@ -13,7 +13,9 @@ void SetProgramName(std::string_view name);
 std::string_view ProgramName();
 
 // A host path as the lines show it: from the root when it is relative and
-// the current directory is known ("." is that directory).
+// the current directory is known ("." is that directory), with its control
+// bytes escaped in the shell's form (the directory is a name from outside
+// too).
 std::string ShownPath(std::string_view hostPath);
 
 // Writes `text` on standard error as it is. Standard error may be closed or

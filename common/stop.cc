@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/diagnostic.h"
+#include "common/escaped_text.h"
 #include "platform/signal_record.h"
 
 namespace rux {
@@ -30,11 +31,11 @@ void CleanUp() {
 }
 
 std::string FileLine(const FailedFile& file) {
-  if (file.hostPath.empty()) return std::string(file.name) + ": " + std::string(file.reason);
+  const std::string name = Escaped(file.name, EscapeStyle::Shell);
+  if (file.hostPath.empty()) return name + ": " + std::string(file.reason);
   // A relative path is shown from the root: the line may be read far from
   // the directory the program ran in.
-  return std::string(file.name) + " (" + ShownPath(file.hostPath) +
-         "): " + std::string(file.reason);
+  return name + " (" + ShownPath(file.hostPath) + "): " + std::string(file.reason);
 }
 
 // Every stop ends here; an empty report writes nothing where reports go.

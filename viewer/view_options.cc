@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/escaped_text.h"
 #include "common/record_format.h"
 
 namespace rux {
@@ -57,13 +58,6 @@ std::optional<std::size_t> ReadRecordNumber(std::string_view digits) {
   return number;
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  quoted.append(text);
-  quoted += '"';
-  return quoted;
-}
-
 }  // namespace
 
 std::optional<RecordRange> ReadRecordRange(std::string_view text) {
@@ -111,8 +105,9 @@ ViewOptionsReading ReadViewOptions(const CommandLine& line) {
   if (const std::optional<std::string> value = line.Value("range")) {
     const std::optional<RecordRange> range = ReadRecordRange(*value);
     if (!range) {
-      reading.slip = "--range " + Quoted(*value) + ": give a record N or records A-B, from 1 to " +
-                     std::to_string(RecordCount) + ", A not above B";
+      reading.slip = "--range " + QuotedValue(*value) +
+                     ": give a record N or records A-B, from 1 to " + std::to_string(RecordCount) +
+                     ", A not above B";
       return reading;
     }
     options.range = *range;
@@ -120,7 +115,7 @@ ViewOptionsReading ReadViewOptions(const CommandLine& line) {
   if (const std::optional<std::string> value = line.Value("color")) {
     const std::optional<ColourWhen> when = ReadColourWhen(*value);
     if (!when) {
-      reading.slip = "--color " + Quoted(*value) + ": give auto, always or never";
+      reading.slip = "--color " + QuotedValue(*value) + ": give auto, always or never";
       return reading;
     }
     options.colour = *when;
@@ -130,7 +125,7 @@ ViewOptionsReading ReadViewOptions(const CommandLine& line) {
     return reading;
   }
   if (line.arguments.size() > 1) {
-    reading.slip = "one FILE only, not " + Quoted(line.arguments[1]) + " too";
+    reading.slip = "one FILE only, not " + QuotedValue(line.arguments[1]) + " too";
     return reading;
   }
   options.name = line.arguments.front();
