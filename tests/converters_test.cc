@@ -1079,7 +1079,15 @@ struct ExplainedStop {
   int exitCode;
   std::string lastOutputLine;  // after the opening lines
   std::string errorLine;       // "@" stands for the scratch directory
+  std::vector<std::string> environment = {};
+  std::string workIn = {};  // a directory in the scratch one to run in
 };
+
+// Names that would set the clipboard, forge a line or clear the screen.
+const std::string Osc52 = "x\x1b]52;c;YQ==\ay";
+const std::string ForgedLine = "nofile\nruxd: wrote PCBTEXT.TXT fine";
+// (Bytes below 33 at either end of an argument are blanks that the command line trims.)
+const std::string TitleAndClear = "p\x1b[2J\x1b]0;owned\aq";
 
 TEST(ConvertersTest, EveryStopExplainsItselfOnStandardError) {
   // One character over a text, in a directory so that the host can hold it.
@@ -1144,22 +1152,99 @@ TEST(ConvertersTest, EveryStopExplainsItselfOnStandardError) {
        "Error: pcbtext.txt is the destination itself, aborting...",
        "ruxd: pcbtext.txt (@/PCBTEXT.TXT): is the destination PCBTEXT.TXT itself; nothing "
        "converted\n"},
+      {"a clipboard set in a name",
+       &Ruxd,
+       {Osc52},
+       nullptr,
+       2,
+       "Error: x?]52;c;YQ==?y not found on disk, aborting...",
+       "ruxd: $'x\\e]52;c;YQ==\\ay' ($'@/x\\e]52;c;YQ==\\ay'): not found (not on PATH either)\n",
+       {"LANG=C.UTF-8"}},
+      {"a second line in a name",
+       &Ruxd,
+       {ForgedLine},
+       nullptr,
+       2,
+       "Error: nofile?ruxd: wrote PCBTEXT.TXT fine not found on disk, aborting...",
+       "ruxd: $'nofile\\nruxd: wrote PCBTEXT.TXT fine' ($'@/nofile\\nruxd: wrote PCBTEXT.TXT "
+       "fine'): not found (not on PATH either)\n"},
+      {"a title set in the name of a file of the wrong kind",
+       &Ruxc,
+       {TitleAndClear},
+       [](const TempDir& dir) {
+         WriteFileBytes(dir / TitleAndClear, RecordFile(NumberedRecords()));
+       },
+       1,
+       "Error: p?[2J?]0;owned?q is a record file, not a listing, aborting...",
+       "ruxc: $'p\\e[2J\\e]0;owned\\aq' ($'@/p\\e[2J\\e]0;owned\\aq'): a record file, not a "
+       "listing\n"},
+      {"a C1 character in a link to the destination",
+       &Ruxd,
+       {"t\xc2\x9b"
+        "2J"},
+       [](const TempDir& dir) {
+         WriteFileBytes(dir / "PCBTEXT.TXT", ListingOf({"x"}));
+         std::filesystem::create_symlink("PCBTEXT.TXT", dir /
+                                                            "t\xc2\x9b"
+                                                            "2J");
+       },
+       1,
+       "Error: t?2J is the destination itself, aborting...",
+       "ruxd: $'t\\302\\2332J' ($'@/t\\302\\2332J'): is the destination PCBTEXT.TXT itself; "
+       "nothing converted\n",
+       {"LANG=C.UTF-8"}},
+      {"an 8-bit C1 byte outside a UTF-8 locale",
+       &Ruxd,
+       {"c\x9b"
+        "2J"},
+       nullptr,
+       2,
+       "Error: c?2J not found on disk, aborting...",
+       "ruxd: $'c\\2332J' ($'@/c\\2332J'): not found (not on PATH either)\n"},
+      {"UTF-8 letters in a UTF-8 locale, as they are",
+       &Ruxd,
+       {"\xc4\x81.txt"},
+       nullptr,
+       2,
+       "Error: \xc4\x81.txt not found on disk, aborting...",
+       "ruxd: \xc4\x81.txt (@/\xc4\x81.txt): not found (not on PATH either)\n",
+       {"LANG=C.UTF-8"}},
+      {"a current directory that sets the title",
+       &Ruxc,
+       {"SOURCE"},
+       [](const TempDir& dir) {
+         WriteFileBytes(dir / "d\x1b]0;t\a/PCBTEXT", "old");
+         chmod((dir / "d\x1b]0;t\a/PCBTEXT").c_str(), 0444);
+       },
+       5,
+       "Runtime error 005 at 0002:0000.",
+       "ruxc: PCBTEXT ($'@/d\\e]0;t\\a/PCBTEXT'): read-only (no write permission)\n",
+       {},
+       "d\x1b]0;t\a"},
   };
   for (const ExplainedStop& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteFileBytes(dir / "SOURCE", ListingOf({"new"}));
+    const std::string work = c.workIn.empty() ? dir.path() : dir / c.workIn;
+    std::filesystem::create_directories(work);
+    WriteFileBytes(work + "/SOURCE", ListingOf({"new"}));
     if (c.setUp) c.setUp(dir);
-    const auto before = dir.Entries();
-    RunResult r = RunIn(*c.program, dir, c.arguments);
+    const auto before = TempDirEntriesOf(work);
+    ProgramRun run;
+    run.binary = c.program->binary;
+    run.arguments = c.arguments;
+    run.directory = work;
+    run.environment = c.environment;
+    RunResult r = RunProgram(run);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.output, Opening(*c.program) + c.lastOutputLine + CrLf);
     std::string expected = c.errorLine;
-    if (std::size_t at = expected.find('@'); at != std::string::npos) {
+    for (std::size_t at; (at = expected.find('@')) != std::string::npos;) {
       expected.replace(at, 1, dir.path());
     }
     EXPECT_EQ(r.errors, expected);
-    EXPECT_EQ(dir.Entries(), before);
+    EXPECT_EQ(RawControlBytes(r.output + r.errors), "");
+    EXPECT_EQ(TempDirEntriesOf(work), before);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +170,18 @@ RunResult RunProgram(const ProgramRun& run) {
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+std::string RawControlBytes(const std::string& text) {
+  std::string found;
+  for (unsigned char byte : text) {
+    if ((byte < ' ' && byte != '\r' && byte != '\n') || byte == 0x7F) {
+      char shown[8];
+      std::snprintf(shown, sizeof shown, "\\x%02X", byte);
+      found += shown;
+    }
+  }
+  return found;
 }
 
 }  // namespace rux::test

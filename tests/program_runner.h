@@ -65,4 +65,8 @@ struct RunResult {
 // Runs the program to its end with standard input on /dev/null.
 RunResult RunProgram(const ProgramRun& run);
 
+// The bytes of `text` that a terminal acts on (those below 32 other than
+// the CR and LF of line ends, and 127), each as "\xNN"; empty when none.
+std::string RawControlBytes(const std::string& text);
+
 }  // namespace rux::test
