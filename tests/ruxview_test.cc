@@ -859,6 +859,68 @@ TEST_F(RuxviewTest, FailuresReportOnStandardErrorAndLeaveTheOldFile) {
   }
 }
 
+// A name or value that would set the clipboard, forge a line or set the
+// title is written in the shell's $'...' form, and no raw control byte
+// reaches the terminal.
+TEST_F(RuxviewTest, ControlBytesFromOutsideAreWrittenVisibly) {
+  const std::string osc52 = "x\x1b]52;c;YQ==\ay";
+  ASSERT_EQ(mkdir((dir_ / osc52).c_str(), 0755), 0);
+  WriteFileBytes(dir_ / "PCBTEXT", RecordFile({"x"}));
+  const std::string tryHelp = " (try ruxview --help)";
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string output;
+    std::string errors;  // "@" stands for the scratch directory
+  };
+  const std::vector<Case> cases = {
+      {"a directory that sets the clipboard",
+       {osc52},
+       5,
+       "",
+       "Runtime error 005 at 0001:0000.\r\n"
+       "ruxview: $'x\\e]52;c;YQ==\\ay' ($'@/x\\e]52;c;YQ==\\ay'): a directory, not a file\n"},
+      {"a name with a line end",
+       {"no\nfile"},
+       2,
+       "",
+       "ruxview: $'no\\nfile' ($'@/no\\nfile'): not found\n"},
+      {"an unknown option",
+       {"--x\x1b]0;t\ay", "PCBTEXT"},
+       1,
+       "",
+       "ruxview: unknown option $'--x\\e]0;t\\ay'" + tryHelp + "\n"},
+      {"a range",
+       {"--range", osc52, "PCBTEXT"},
+       1,
+       "",
+       "ruxview: --range $'x\\e]52;c;YQ==\\ay': give a record N or records A-B, from 1 to 748, A "
+       "not above B\n"},
+      {"a colour setting",
+       {"--color=al\nways", "PCBTEXT"},
+       1,
+       "",
+       "ruxview: --color $'al\\nways': give auto, always or never\n"},
+      {"a second file with a C1 character",
+       {"PCBTEXT", "b\xc2\x85"},
+       1,
+       "",
+       "ruxview: one FILE only, not $'b\\302\\205' too\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult r = Run(c.arguments, {"LANG=C.UTF-8"});
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.output, c.output);
+    std::string expected = c.errors;
+    for (std::size_t at; (at = expected.find('@')) != std::string::npos;)
+      expected.replace(at, 1, dir_.path());
+    EXPECT_EQ(r.errors, expected);
+    EXPECT_EQ(RawControlBytes(r.output + r.errors), "");
+  }
+}
+
 // Ctrl-C in the middle of the rows puts the terminal's colours back first.
 TEST_F(RuxviewTest, InterruptResetsTheColours) {
   std::string text;
