@@ -259,6 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,16,2"},
                  "--colours: \"16\" is not a colour (a number 0 to 15, or a name such as light "
                  "grey)"},
+        SlipCase{"colour_that_sets_the_clipboard",
+                 {"--text-dir", "bbs", "--external-dir", "disp", "--colours",
+                  "1, x\x1b]52;c;YQ==\ay ,3"},
+                 "--colours: $'x\\e]52;c;YQ==\\ay' is not a colour (a number 0 to 15, or a name "
+                 "such as light grey)"},
+        SlipCase{"unknown_option_with_a_line_end",
+                 {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,2,3", "--fa\nst"},
+                 "unknown option $'--fa\\nst' (try ruxtint --help)"},
         SlipCase{"answer_too_long",
                  {"--text-dir", Long127, "--external-dir", "disp", "--colours", "1,2,3"},
                  "--text-dir: longer than 126 characters"},
@@ -308,6 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
         AskAgainCase{
             "interpreter_missing", "bbs", "disp", "/no/such/interpreter",
             "Cannot start the interpreter (file not found, error 2): /no/such/interpreter"},
+        // The interpreter's name reaches the line as the screen shows it:
+        // ESC and BEL as their code page 437 glyphs.
+        AskAgainCase{"interpreter_name_with_control_bytes", "bbs", "disp", "/no/x\x1b]52;c;YQ==\ay",
+                     "Cannot start the interpreter (file not found, error 2): "
+                     "/no/x\u2190]52;c;YQ==\u2022y"},
         AskAgainCase{"empty_external_dir", "bbs", "", "",
                      "No path given: there is no directory to make"},
         AskAgainCase{"command_would_be_cut", "bbs", std::string(121, 'e'), "",
@@ -318,17 +331,37 @@ INSTANTIATE_TEST_SUITE_P(
                      "RUX_DRIVE_Q is not set"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Also run from a directory whose name would set the clipboard: the host
+// path shows it in the shell's $'...' form.
 TEST(RuxtintScriptTest, MissingTemplateIsRefusedBeforeAnythingIsMade) {
-  TempDir dir;
-  SetUpBoard(dir);
-  fs::remove(dir / "pcbtext.txt");
-  const auto before = Tree(dir.path());
-  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
-  EXPECT_EQ(run.exitCode, NoTemplateExit);
-  EXPECT_EQ(run.output, "");
-  EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + fs::canonical(dir.path()).string() +
-                            "/pcbtext.txt): not found in the current directory, nothing written\n");
-  EXPECT_EQ(Tree(dir.path()), before);
+  const struct {
+    std::string workIn;
+    std::string opening;  // of the host path, before the scratch directory
+    std::string shownWorkIn;
+    std::string closing;
+  } cases[] = {{"", "", "", ""}, {"x\x1b]52;c;YQ==\ay", "$'", "/x\\e]52;c;YQ==\\ay", "'"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shownWorkIn);
+    TempDir dir;
+    const std::string work = c.workIn.empty() ? dir.path() : dir / c.workIn;
+    fs::create_directories(work);
+    SetUpBoard(dir);
+    fs::remove(dir / "pcbtext.txt");
+    const auto before = Tree(dir.path());
+    ProgramRun script;
+    script.binary = RUXTINT_BINARY;
+    script.arguments = {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,2,3"};
+    script.directory = work;
+    script.environment = {"LANG=C.UTF-8"};
+    const RunResult run = RunProgram(script);
+    EXPECT_EQ(run.exitCode, NoTemplateExit);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + c.opening +
+                              fs::canonical(dir.path()).string() + c.shownWorkIn + "/pcbtext.txt" +
+                              c.closing +
+                              "): not found in the current directory, nothing written\n");
+    EXPECT_EQ(Tree(dir.path()), before);
+  }
 }
 
 // A FIFO without a writer is refused at once, never waited on.
