@@ -14,9 +14,10 @@ enum class EscapeStyle {
   // Each control byte, and each C1 character, becomes "?": for the fixed
   // "Error: NAME ..." lines on standard output.
   Masked,
-  // The whole text as the shell's $'...' form, as GNU ls's shell-escape
-  // quoting writes it: \e, \a, \b, \t, \n, \v, \f, \r, and \NNN (octal) for
-  // the other control bytes; ' and \ inside it as \' and \\.
+  // The whole text in the shell's $'...' form, in the style of GNU ls's
+  // shell-escape quoting: \e, \a, \b, \t, \n, \v, \f, \r, and \NNN (octal)
+  // for the other control bytes; ' and \ inside it as \' and \\. Bash reads
+  // it back as the very bytes.
   Shell,
 };
 
