@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "common/utf8.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -54,9 +57,9 @@ TEST(EscapedTextTest, BothStylesInBothCharacterSets) {
   }
 }
 
-// What bash makes of a word, byte for byte.
-std::string BashReads(const ScratchDirectory& scratch, const std::string& word) {
-  scratch.Write("script", "printf %s " + word + "\n");
+// What bash writes when it runs `script`, byte for byte.
+std::string BashOutput(const ScratchDirectory& scratch, const std::string& script) {
+  scratch.Write("script", script);
   std::FILE* pipe = popen(("LC_ALL=C bash " + scratch.Join("script")).c_str(), "r");
   if (pipe == nullptr) return "(bash could not be started)";
   std::string read;
@@ -73,7 +76,60 @@ TEST(EscapedTextTest, TheShellFormReadsBackAsTheText) {
   for (const EscapeCase& c : Cases) {
     if (c.shell == c.text) continue;
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(BashReads(scratch, c.shell), c.text);
+    EXPECT_EQ(BashOutput(scratch, "printf %s " + c.shell + "\n"), c.text);
+  }
+}
+
+// Whether `text` still holds what a terminal of that character set acts on.
+bool HoldsControl(std::string_view text, CharacterSet set) {
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.front());
+    if (byte < 32 || byte == 127) return true;
+    if (set == CharacterSet::EightBit) {
+      if (byte >= 128 && byte <= 159) return true;
+      text.remove_prefix(1);
+      continue;
+    }
+    const Utf8Character c = DecodeUtf8(text);
+    if (!c.wellFormed || (c.ch >= 0x80 && c.ch <= 0x9F)) return true;
+    text.remove_prefix(c.length);
+  }
+  return false;
+}
+
+// Random names (no NUL: no name holds one) in both character sets: neither
+// style leaves a control, and bash reads every shell form back as the name.
+TEST(EscapedTextTest, RandomNamesComeOutSafeAndReadBack) {
+  std::mt19937 random(18);
+  std::uniform_int_distribution<int> length(1, 12);
+  std::uniform_int_distribution<int> byte(1, 255);
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    std::string name;
+    for (int n = length(random); n > 0; --n) name += static_cast<char>(byte(random));
+    names.push_back(name);
+  }
+  ScratchDirectory scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  for (CharacterSet set : {CharacterSet::Utf8, CharacterSet::EightBit}) {
+    std::string script;
+    for (const std::string& name : names) {
+      const std::string masked = Escaped(name, EscapeStyle::Masked, set);
+      const std::string shell = Escaped(name, EscapeStyle::Shell, set);
+      EXPECT_FALSE(HoldsControl(masked, set)) << masked;
+      EXPECT_FALSE(HoldsControl(shell, set)) << shell;
+      if (HoldsControl(name, set)) {
+        EXPECT_TRUE(shell.starts_with("$'") && shell.ends_with("'")) << shell;
+        script += "printf '%s\\0' " + shell + "\n";
+      } else {
+        EXPECT_EQ(masked, name);
+        EXPECT_EQ(shell, name);
+      }
+    }
+    std::string expected;
+    for (const std::string& name : names)
+      if (HoldsControl(name, set)) expected += name + '\0';
+    EXPECT_EQ(BashOutput(scratch, script), expected);
   }
 }
 
