@@ -1,13 +1,10 @@
 #include "common/escaped_text.h"
 
-#include <langinfo.h>
-#include <locale.h>
-#include <strings.h>
-
 #include <array>
 #include <cstdio>
 
 #include "common/utf8.h"
+#include "platform/locale_charset.h"
 
 namespace rux {
 
@@ -77,18 +74,6 @@ bool HoldsControl(std::string_view text, CharacterSet set) {
   return false;
 }
 
-CharacterSet EnvironmentCharacterSet() {
-  // A locale of our own, so that the converters' byte handling stays in the
-  // "C" locale they run in.
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
-  if (locale == nullptr) return CharacterSet::EightBit;
-  const char* codeset = nl_langinfo_l(CODESET, locale);
-  const bool utf8 =
-      codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
-  freelocale(locale);
-  return utf8 ? CharacterSet::Utf8 : CharacterSet::EightBit;
-}
-
 }  // namespace
 
 std::string Escaped(std::string_view text, EscapeStyle style, CharacterSet set) {
@@ -120,7 +105,8 @@ std::string Escaped(std::string_view text, EscapeStyle style, CharacterSet set) 
 }
 
 CharacterSet LocaleCharacterSet() {
-  static const CharacterSet set = EnvironmentCharacterSet();
+  static const CharacterSet set =
+      EnvironmentLocaleIsUtf8() ? CharacterSet::Utf8 : CharacterSet::EightBit;
   return set;
 }
 

@@ -7,4 +7,10 @@ namespace rux {
 // characters arrive as UTF-8.
 bool LocaleIsUtf8();
 
+// The same for the locale that the environment names (LC_ALL, LC_CTYPE,
+// LANG), whatever locale is in force: what the user's terminal expects, also
+// in a program that stays in the "C" locale. The locale in force is left as
+// it is.
+bool EnvironmentLocaleIsUtf8();
+
 }  // namespace rux
