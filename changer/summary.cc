@@ -4,6 +4,7 @@
 
 #include "changer/changer_texts.h"
 #include "common/cp437.h"
+#include "common/escaped_text.h"
 #include "platform/dos_name.h"
 
 namespace rux {
@@ -16,7 +17,9 @@ std::string SummaryLine(std::uint64_t written, std::string_view externalPath,
   line += written == 1 ? texts::SummaryOneFile : texts::SummaryFiles;
   line += Cp437ToUtf8(externalPath);
   line += " (";
-  line += hostDirectory;
+  // The DOS path's bytes all became glyphs; the host directory is the
+  // host's own bytes, the current directory's among them.
+  line += Escaped(hostDirectory, EscapeStyle::Shell);
   line += ")\n";
   return line;
 }

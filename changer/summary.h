@@ -8,7 +8,8 @@ namespace rux {
 
 // The line for the shell once a run has written pcbtext, ended by LF, such
 // as "ruxtint: wrote pcbtext and 3 external display files into D:\DISPLAY\ "
-// "(/srv/bbs/display)"; worded for one file and for none. `externalPath` is
+// "(/srv/bbs/display)"; worded for one file and for none. A host directory
+// with control bytes is shown in the shell's $'...' form. `externalPath` is
 // the directory as typed (code page 437, with its backslash), `hostDirectory`
 // the host directory it names.
 std::string SummaryLine(std::uint64_t written, std::string_view externalPath,

@@ -38,6 +38,12 @@ TEST(SummaryLineTest, TypedBytesReachTheShellAsUtf8) {
             "(/x)\n");
 }
 
+TEST(SummaryLineTest, AHostDirectoryWithControlBytesIsInTheShellForm) {
+  EXPECT_EQ(SummaryLine(1, "D:\\DISPLAY\\", "/srv/x\x1b]52;c;YQ==\ay/display"),
+            "ruxtint: wrote pcbtext and 1 external display file into D:\\DISPLAY\\ "
+            "($'/srv/x\\e]52;c;YQ==\\ay/display')\n");
+}
+
 TEST(ExternalHostDirectoryTest, DosPathToAbsoluteHostDirectory) {
   namespace fs = std::filesystem;
   const fs::path previous = fs::current_path();

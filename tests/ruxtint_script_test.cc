@@ -29,11 +29,13 @@ constexpr std::size_t RecordFileSize = 59840;
 
 // A board in a fresh directory: its text directory "bbs" and the example
 // templates (three external files).
-void SetUpBoard(const TempDir& dir) {
-  fs::create_directory(dir / "bbs");
-  WriteFileBytes(dir / "bbs/pcbtext", "board texts");
-  fs::copy(EXAMPLES_DIR "/colouring", dir.path(), fs::copy_options::recursive);
+void SetUpBoard(const std::string& root) {
+  fs::create_directory(root + "/bbs");
+  WriteFileBytes(root + "/bbs/pcbtext", "board texts");
+  fs::copy(EXAMPLES_DIR "/colouring", root, fs::copy_options::recursive);
 }
+
+void SetUpBoard(const TempDir& dir) { SetUpBoard(dir.path()); }
 
 // A template whose record lines each name an external file, and as many
 // external templates.
@@ -51,16 +53,50 @@ void SetUpManyExternalFiles(const TempDir& dir, int count) {
                    "@2@display " + std::to_string(file));
 }
 
-RunResult RunScript(const TempDir& dir, std::vector<std::string> arguments,
-                    std::vector<std::string> environment = {}) {
+RunResult RunScriptIn(const std::string& directory, std::vector<std::string> arguments,
+                      std::vector<std::string> environment = {}) {
   environment.push_back("LANG=C.UTF-8");
   ProgramRun run;
   run.binary = RUXTINT_BINARY;
   run.arguments = std::move(arguments);
-  run.directory = dir.path();
+  run.directory = directory;
   run.environment = std::move(environment);
   return RunProgram(run);
 }
+
+RunResult RunScript(const TempDir& dir, std::vector<std::string> arguments,
+                    std::vector<std::string> environment = {}) {
+  return RunScriptIn(dir.path(), std::move(arguments), std::move(environment));
+}
+
+// The scratch directory itself, and one in it whose name would set the
+// clipboard: a host path below it is shown in the shell's $'...' form.
+struct WorkingDirectory {
+  std::string name;     // "" for the scratch directory
+  std::string opening;  // of a host path, before the scratch directory
+  std::string shown;    // after it
+  std::string closing;
+};
+const WorkingDirectory WorkingDirectories[] = {
+    {"", "", "", ""},
+    {"x\x1b]52;c;YQ==\ay", "$'", "/x\\e]52;c;YQ==\\ay", "'"},
+};
+
+// The directory to run in, made below the scratch directory.
+std::string MadeWorkingDirectory(const WorkingDirectory& work, const TempDir& dir) {
+  std::string path = work.name.empty() ? dir.path() : dir / work.name;
+  fs::create_directories(path);
+  return path;
+}
+
+// How the lines show the host path `below` the working directory.
+std::string ShownHostPath(const WorkingDirectory& work, const TempDir& dir,
+                          const std::string& below) {
+  return work.opening + fs::canonical(dir.path()).string() + work.shown + below + work.closing;
+}
+
+const std::vector<std::string> UsualAnswers = {"--text-dir", "bbs",       "--external-dir",
+                                               "disp",       "--colours", "1,2,3"};
 
 RunResult RunScript(const TempDir& dir, const std::string& textDir, const std::string& externalDir,
                     const std::string& colours, std::vector<std::string> environment = {}) {
@@ -128,18 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuxtintScriptTest, SummaryOnStandardOutputProgressOnStandardError) {
-  TempDir dir;
-  SetUpBoard(dir);
-  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(run.output, "ruxtint: wrote pcbtext and 3 external display files into disp\\ (" +
-                            fs::canonical(dir.path()).string() + "/disp)\n");
-  EXPECT_EQ(Lines(run.errors), (std::vector<std::string>{
-                                   "Compiling PCBText... " + std::string(28, '#'),
-                                   "Creating external files (001/003)",
-                                   "Creating external files (002/003)",
-                                   "Creating external files (003/003)",
-                               }));
+  for (const WorkingDirectory& work : WorkingDirectories) {
+    SCOPED_TRACE(work.shown);
+    TempDir dir;
+    const std::string path = MadeWorkingDirectory(work, dir);
+    SetUpBoard(path);
+    const RunResult run = RunScriptIn(path, UsualAnswers);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "ruxtint: wrote pcbtext and 3 external display files into disp\\ (" +
+                              ShownHostPath(work, dir, "/disp") + ")\n");
+    EXPECT_EQ(Lines(run.errors), (std::vector<std::string>{
+                                     "Compiling PCBText... " + std::string(28, '#'),
+                                     "Creating external files (001/003)",
+                                     "Creating external files (002/003)",
+                                     "Creating external files (003/003)",
+                                 }));
+  }
 }
 
 TEST(RuxtintScriptTest, InterpreterWordsGoToStandardError) {
@@ -334,31 +374,17 @@ INSTANTIATE_TEST_SUITE_P(
 // Also run from a directory whose name would set the clipboard: the host
 // path shows it in the shell's $'...' form.
 TEST(RuxtintScriptTest, MissingTemplateIsRefusedBeforeAnythingIsMade) {
-  const struct {
-    std::string workIn;
-    std::string opening;  // of the host path, before the scratch directory
-    std::string shownWorkIn;
-    std::string closing;
-  } cases[] = {{"", "", "", ""}, {"x\x1b]52;c;YQ==\ay", "$'", "/x\\e]52;c;YQ==\\ay", "'"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.shownWorkIn);
+  for (const WorkingDirectory& work : WorkingDirectories) {
+    SCOPED_TRACE(work.shown);
     TempDir dir;
-    const std::string work = c.workIn.empty() ? dir.path() : dir / c.workIn;
-    fs::create_directories(work);
-    SetUpBoard(dir);
-    fs::remove(dir / "pcbtext.txt");
+    const std::string path = MadeWorkingDirectory(work, dir);
+    SetUpBoard(path);
+    fs::remove(path + "/pcbtext.txt");
     const auto before = Tree(dir.path());
-    ProgramRun script;
-    script.binary = RUXTINT_BINARY;
-    script.arguments = {"--text-dir", "bbs", "--external-dir", "disp", "--colours", "1,2,3"};
-    script.directory = work;
-    script.environment = {"LANG=C.UTF-8"};
-    const RunResult run = RunProgram(script);
+    const RunResult run = RunScriptIn(path, UsualAnswers);
     EXPECT_EQ(run.exitCode, NoTemplateExit);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + c.opening +
-                              fs::canonical(dir.path()).string() + c.shownWorkIn + "/pcbtext.txt" +
-                              c.closing +
+    EXPECT_EQ(run.errors, "ruxtint: pcbtext.txt (" + ShownHostPath(work, dir, "/pcbtext.txt") +
                               "): not found in the current directory, nothing written\n");
     EXPECT_EQ(Tree(dir.path()), before);
   }

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/program_runner.h"
 #include "tests/pty_terminal.h"
 #include "tests/read_gate.h"
 #include "tests/ruxtint_session.h"
@@ -613,16 +614,28 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"Ss3ArrowSplitByAPause", {}, "\x1bO|M", "\x1bO|C", ""}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
+// A TERM that would set the clipboard or end the line is shown in the
+// shell's $'...' form.
 TEST_F(RuxtintTest, TerminalsThatCannotAddressTheCursorAreRefusedWithAnother) {
-  for (const char* term : {"dumb", "no-such-terminal"}) {
-    SCOPED_TRACE(term);
-    auto t = Start({{"TERM", term}});
+  const struct {
+    std::string term;
+    std::string shown;
+  } cases[] = {
+      {"dumb", "dumb"},
+      {"no-such-terminal", "no-such-terminal"},
+      {"x\x1b]52;c;YQ==\ay", "$'x\\e]52;c;YQ==\\ay'"},
+      {"vt\n100", "$'vt\\n100'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    auto t = Start({{"TERM", c.term}});
     EXPECT_EQ(t->WaitExit(), 1);
     const std::string& log = t->Log();
     EXPECT_EQ(log.find('\x1b'), std::string::npos) << "something was drawn";
     const std::string line = log.substr(0, log.find_last_not_of("\r\n") + 1);
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "one line: " << log;
-    EXPECT_NE(line.find(std::string("TERM=") + term), std::string::npos) << line;
+    EXPECT_EQ(RawControlBytes(line), "") << line;
+    EXPECT_NE(line.find("TERM=" + c.shown), std::string::npos) << line;
     EXPECT_NE(line.find("TERM=xterm-256color"), std::string::npos) << line;
   }
 }

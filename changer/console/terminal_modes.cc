@@ -13,6 +13,7 @@
 
 #include "changer/console/terminal_device.h"
 #include "changer/console/terminal_output.h"
+#include "common/escaped_text.h"
 #include "platform/locale_charset.h"
 #include "platform/signal_record.h"
 
@@ -40,7 +41,8 @@ Session session;
 
 std::string TermText() {
   const char* term = std::getenv("TERM");
-  return term == nullptr ? std::string("TERM (not set)") : "TERM=" + std::string(term);
+  return term == nullptr ? std::string("TERM (not set)")
+                         : "TERM=" + Escaped(term, EscapeStyle::Shell);
 }
 
 // Checks the terminfo entry before curses draws anything; fills the size
