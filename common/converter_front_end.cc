@@ -107,9 +107,10 @@ std::optional<FoundSource> FindSource(std::string_view argument, std::string_vie
 }
 
 std::string IgnoredNamesLine(const std::vector<std::string>& arguments) {
-  std::string line = arguments[1] + " ignored";
+  std::string line = Escaped(arguments[1], EscapeStyle::Shell) + " ignored";
   if (arguments.size() > 2) line += " (and " + std::to_string(arguments.size() - 2) + " more)";
-  return line + ": only the first name, " + arguments.front() + ", is converted";
+  return line + ": only the first name, " + Escaped(arguments.front(), EscapeStyle::Shell) +
+         ", is converted";
 }
 
 std::string NotFoundLine(std::string_view argument) {
