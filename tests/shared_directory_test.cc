@@ -31,9 +31,10 @@ struct Destination {
   const char* name;
   std::string binary;
   std::vector<std::string> arguments;
-  std::string entry;      // the destination, relative to the shared directory
-  std::string otherCase;  // the same name in another case
-  std::string directory;  // a directory on the way, relative to it; empty when none
+  std::string entry;                   // the destination, relative to the shared directory
+  std::string otherCase;               // the same name in another case
+  std::string directory;               // a directory on the way, relative to it; empty when none
+  bool reportOnStandardError = false;  // ruxview keeps its output for the page
 };
 
 std::vector<Destination> Destinations() {
@@ -44,6 +45,13 @@ std::vector<Destination> Destinations() {
       {"ruxd", RUXD_BINARY, {"records.dat"}, "PCBTEXT.TXT", "Pcbtext.Txt", ""},
       {"ruxtint pcbtext", RUXTINT_BINARY, script, "pcbtext", "PCBTEXT", ""},
       {"ruxtint external file", RUXTINT_BINARY, script, "disp/pcbtext.1", "disp/PCBTEXT.1", "disp"},
+      {"ruxview -o",
+       RUXVIEW_BINARY,
+       {"--html", "-o", "page.htm", "list.txt"},
+       "page.htm",
+       "PAGE.HTM",
+       "",
+       true},
   };
 }
 
@@ -185,7 +193,8 @@ TEST(SharedDirectoryTest, WhatAnotherUserPlantedIsNeitherFollowedNorReplaced) {
         const auto victim = tree.VictimFiles();
         const RunResult r = RunAs(users.runner, destination, shared);
         EXPECT_EQ(r.exitCode, AccessDenied) << r.errors;
-        EXPECT_TRUE(r.output.ends_with("Runtime error 005 at 0002:0000.\r\n")) << r.output;
+        const std::string& report = destination.reportOnStandardError ? r.errors : r.output;
+        EXPECT_NE(report.find("Runtime error 005 at 0002:0000.\r\n"), std::string::npos) << report;
         const std::string reason = plant.plant == Plant::File
                                        ? "a file of another user in a shared directory\n"
                                        : "a link of another user in a shared directory\n";
