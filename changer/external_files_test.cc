@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "changer/console/scripted_device.h"
 #include "changer/screen_observer.h"
@@ -138,13 +139,49 @@ TEST_F(ExternalFilesTest, CountZeroShowsZerosAndWritesNothing) {
   EXPECT_TRUE(fs::is_empty("out"));
 }
 
-TEST_F(ExternalFilesTest, CountsBeyond999RunIntoTheHeading) {
-  // The last digits stay at columns 43 and 47, so a fourth digit overwrites
-  // the "(" and the "/" of the heading.
-  state_.externalCount = 1000;
-  WriteExternalFiles(state_, screen_);
-  EXPECT_EQ(RowText(16, 48), "Creating external files 10001000)");
-  EXPECT_TRUE(fs::is_empty("out"));
+// Row 12 as each index is shown.
+class CounterFrames : public ScriptedDevice {
+ public:
+  void Present(const ScreenGrid& grid) override {
+    ScriptedDevice::Present(grid);
+    rows.push_back(RowText(grid, 12));
+  }
+  std::vector<std::string> rows;
+};
+
+TEST_F(ExternalFilesTest, CounterFieldsAreAsWideAsTheTotalWithTheCloseAtColumn48) {
+  struct Case {
+    std::uint64_t total;
+    std::string first;  // row 12 at the first index, from column 1
+    std::string last;
+  };
+  const Case cases[] = {
+      {999, std::string(15, ' ') + "Creating external files (001/999)",
+       std::string(15, ' ') + "Creating external files (999/999)"},
+      {1000, std::string(13, ' ') + "Creating external files (0001/1000)",
+       std::string(13, ' ') + "Creating external files (1000/1000)"},
+      {1496, std::string(13, ' ') + "Creating external files (0001/1496)",
+       std::string(13, ' ') + "Creating external files (1496/1496)"},
+      {10000, std::string(11, ' ') + "Creating external files (00001/10000)",
+       std::string(11, ' ') + "Creating external files (10000/10000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    CounterFrames frames;
+    Console console(frames, 80, 25, LightGreyOnBlack, [] { std::abort(); });
+    ScreenObserver screen(console);
+    // Something left of the heading from before is cleared with the row.
+    console.MoveCursor(1, 12);
+    console.WriteText(std::string(47, 'x'));
+    state_.externalCount = c.total;
+    WriteExternalFiles(state_, screen);
+    ASSERT_EQ(frames.rows.size(), c.total);
+    EXPECT_EQ(frames.rows.front(), c.first);
+    EXPECT_EQ(frames.rows.back(), c.last);
+    EXPECT_EQ(rux::RowText(console.Grid(), 12), c.last);
+    EXPECT_EQ(console.Grid().At(48, 12).glyph, ')');
+    EXPECT_TRUE(fs::is_empty("out"));
+  }
 }
 
 TEST_F(ExternalFilesTest, TokensInExternalTemplatesAddNoFiles) {

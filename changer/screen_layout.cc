@@ -1,5 +1,7 @@
 #include "changer/screen_layout.h"
 
+#include <algorithm>
+
 #include "changer/changer_texts.h"
 
 namespace rux {
@@ -9,21 +11,29 @@ namespace {
 constexpr std::uint8_t WorkFirstRow = 4;
 constexpr std::uint8_t WorkLastRow = 23;
 
-// Writes the digits of `number` into `text` so that the last one stands at
-// `lastColumn` of the row.
-void PutNumberEndingAt(std::string& text, std::uint64_t number, int lastColumn) {
+constexpr std::size_t NarrowestField = 3;
+constexpr char FieldZero = '0';
+constexpr char FieldSeparator = '/';
+constexpr char CounterClose = ')';
+
+std::string Field(std::uint64_t number, std::size_t width) {
   const std::string digits = std::to_string(number);
-  const auto last = static_cast<std::size_t>(lastColumn - CounterColumn);
-  text.replace(last + 1 - digits.size(), digits.size(), digits);
+  return std::string(width - std::min(width, digits.size()), FieldZero) + digits;
 }
 
 }  // namespace
 
 std::string CounterText(std::uint64_t index, std::uint64_t total) {
-  std::string text(texts::CounterHeading);
-  PutNumberEndingAt(text, total, TotalLastColumn);
-  PutNumberEndingAt(text, index, IndexLastColumn);
-  return text;
+  const std::size_t width = std::max(NarrowestField, std::to_string(total).size());
+  const std::string_view opening =
+      texts::CounterHeading.substr(0, texts::CounterHeading.find('(') + 1);
+  return std::string(opening) + Field(index, width) + FieldSeparator + Field(total, width) +
+         CounterClose;
+}
+
+std::uint8_t CounterColumn(std::string_view counterText) {
+  const int column = CounterEndColumn + 1 - static_cast<int>(counterText.size());
+  return static_cast<std::uint8_t>(std::max(column, 1));
 }
 
 void ClearWorkArea(Console& console) {

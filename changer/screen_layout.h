@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "changer/console/console.h"
 
@@ -28,18 +29,20 @@ inline constexpr std::uint8_t BarColumn = 26;
 inline constexpr std::uint8_t BarRow = 12;
 inline constexpr int BarLength = 28;
 
-// The counter of external files written. The heading's two "000" fields
-// end at these columns; numbers are written so that their last digit lands
-// there and the zeros in front stay.
-inline constexpr std::uint8_t CounterColumn = 16;
+// The counter of external files written, "Creating external files
+// (001/003)". Its ")" stands at this column: fields wider than three digits
+// move the heading left.
+inline constexpr std::uint8_t CounterEndColumn = 48;
 inline constexpr std::uint8_t CounterRow = 12;
-inline constexpr int IndexLastColumn = 43;
-inline constexpr int TotalLastColumn = 47;
 
-// The counter as it reads on its row once file `index` of `total` is begun:
-// "Creating external files (001/003)". A number too wide for its field
-// covers what stands in front of it, the total first, then the index.
+// The counter as it reads on its row once file `index` of `total` is begun.
+// Both fields are as wide as the total's digits, at least three, the index
+// with leading zeros: "(001/003)", "(0007/1000)".
 std::string CounterText(std::uint64_t index, std::uint64_t total);
+
+// The column at which CounterText begins, so that its ")" stands at
+// CounterEndColumn (column 1 for a text too long for that).
+std::uint8_t CounterColumn(std::string_view counterText);
 
 // Clears rows 4 to 23, the working area that the compile and the external
 // files step each take over, in the current colour.

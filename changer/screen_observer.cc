@@ -55,12 +55,14 @@ void ScreenObserver::Counted(std::uint64_t index, std::uint64_t total) {
     ClearWorkArea(console_);
     console_.SetForeground(LightGrey);
   }
-  console_.MoveCursor(CounterColumn, CounterRow);
-  console_.WriteText(CounterText(index, total));
+  const std::string text = CounterText(index, total);
+  const std::uint8_t column = CounterColumn(text);
+  console_.MoveCursor(column, CounterRow);
+  console_.WriteText(text);
   // The heading waits for the first file; each file shows as it is begun,
   // with the cursor behind its number.
   if (index == 0) return;
-  console_.MoveCursor(static_cast<std::uint8_t>(IndexLastColumn + 1), CounterRow);
+  console_.MoveCursor(static_cast<std::uint8_t>(column + text.find('/')), CounterRow);
   console_.Flush();
 }
 

@@ -51,8 +51,8 @@ TEST(ScriptObserverTest, TellsTheBarAndTheCounterAsLines) {
   EXPECT_EQ(told.stopLine, "");
 }
 
-// The counter's line is what the screen's row shows, also for numbers wider
-// than their fields.
+// The counter's line is what the screen's row shows, also for totals of
+// four digits and more, whose fields are as wide.
 TEST(ScriptObserverTest, CounterLineReadsAsTheScreensRow) {
   constexpr std::uint64_t Most = std::numeric_limits<std::uint64_t>::max();
   struct Case {
@@ -71,7 +71,9 @@ TEST(ScriptObserverTest, CounterLineReadsAsTheScreensRow) {
     Told told;
     ScriptObserver script = Observer(told);
     script.Counted(c.index, c.total);
-    EXPECT_EQ(std::string(15, ' ') + told.written, row + "\n");
+    // The ")" at column 48, the heading in front as far left as it needs.
+    const std::size_t blanks = told.written.size() - 1 < 48 ? 48 - (told.written.size() - 1) : 0;
+    EXPECT_EQ(std::string(blanks, ' ') + told.written, row + "\n");
   }
 }
 
