@@ -8,6 +8,7 @@
 #include "changer/changer_texts.h"
 #include "changer/file_failure.h"
 #include "changer/file_probe.h"
+#include "changer/host_name.h"
 #include "changer/token_substitution.h"
 #include "common/diagnostic.h"
 #include "common/line_rules.h"
@@ -29,7 +30,7 @@ constexpr std::string_view TemplateDirectory =
 // Writing into the templates' own directory would replace every template
 // with its own substituted first line.
 bool IsTemplateDirectory(std::string_view externalPath) {
-  std::optional<std::string> external = ResolveDosName(externalPath);
+  std::optional<std::string> external = ResolveDosName(HostName(externalPath));
   std::optional<std::string> templates = ResolveDosName(TemplateDirectory);
   return external && templates && SameHostFile(*external, *templates);
 }
@@ -71,9 +72,9 @@ void WriteExternalFiles(ChangerState& state, RunObserver& observer) {
         state.externalPath + std::string(texts::ExternalFilePrefix) + number;
     // A display file whose name does not fit is never written under a cut name.
     if (displayName.size() > DosNameLimit)
-      StopNamingFile(Number(RunError::PathNotFound), FileOp::Create, displayName,
+      StopNamingFile(Number(RunError::PathNotFound), FileOp::Create, HostName(displayName),
                      texts::NameTooLong);
-    WriteExternalFile(state, templateName, displayName);
+    WriteExternalFile(state, templateName, HostName(displayName));
     ++state.externalWritten;
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "changer/changer_texts.h"
+#include "changer/host_name.h"
 #include "common/record_format.h"
 #include "platform/dos_name.h"
 
@@ -40,7 +41,9 @@ std::string InterpreterProgram() {
 
 int StartInterpreter(Console& console, std::string_view arguments, ChildOutput output) {
   std::vector<std::string> pieces = SplitArguments(arguments.substr(0, InterpreterArgumentLimit));
-  std::vector<std::string> childArguments = pieces;
+  // The host gets the answer in the locale's character set, as it was typed.
+  std::vector<std::string> childArguments;
+  for (const std::string& piece : pieces) childArguments.push_back(HostName(piece));
   if (std::getenv(texts::InterpreterVariable) == nullptr) {
     // No interpreter named: the host makes the directory itself, with the
     // answer (what follows "/C md ") mapped the way the file layer maps
@@ -50,8 +53,8 @@ int StartInterpreter(Console& console, std::string_view arguments, ChildOutput o
     if (pieces.size() > AnswerPiece) {
       const std::string& name = pieces[AnswerPiece];
       std::optional<std::string> hostPath;
-      if (name.size() <= DosNameLimit) hostPath = ResolveDosName(name);
-      childArguments.push_back(hostPath ? *hostPath : name);
+      if (name.size() <= DosNameLimit) hostPath = ResolveDosName(HostName(name));
+      childArguments.push_back(hostPath ? *hostPath : HostName(name));
     }
   }
   console.SuspendForChild();

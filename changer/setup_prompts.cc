@@ -8,6 +8,7 @@
 #include "changer/changer_texts.h"
 #include "changer/file_failure.h"
 #include "changer/file_probe.h"
+#include "changer/host_name.h"
 #include "changer/interpreter.h"
 #include "changer/screen_layout.h"
 #include "common/name_errors.h"
@@ -37,9 +38,10 @@ std::string Capped(std::string text, std::size_t capacity) {
 // by another user leads.
 void StopAtPlantedLink(std::string_view answer) {
   if (answer.size() > DosNameLimit) return;
-  const std::optional<std::string> directory = ResolveDosName(answer);
+  const std::string hostName = HostName(answer);
+  const std::optional<std::string> directory = ResolveDosName(hostName);
   if (directory && CheckLinksOnTheWay(*directory) != 0)
-    StopNamingFile(Number(RunError::AccessDenied), FileOp::Create, answer, LastFailureReason());
+    StopNamingFile(Number(RunError::AccessDenied), FileOp::Create, hostName, LastFailureReason());
 }
 
 // "<opening> (<why>): <name>", cut to the row it is shown on; blanks at
@@ -68,7 +70,7 @@ void AskTextLocation(Console& console, RunObserver& observer) {
       continue;
     }
     int error = 0;
-    switch (ProbeOpen(name, error)) {
+    switch (ProbeOpen(HostName(name), error)) {
       case ProbeOutcome::Opened:
         return;
       case ProbeOutcome::Missing:

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "changer/changer_texts.h"
+#include "changer/host_name.h"
 #include "common/cp437.h"
 #include "common/escaped_text.h"
 #include "platform/dos_name.h"
@@ -28,7 +29,7 @@ std::string ExternalHostDirectory(std::string_view externalPath) {
   std::string_view directory = externalPath;
   if (directory.ends_with(texts::DirectorySeparator))
     directory.remove_suffix(texts::DirectorySeparator.size());
-  return AbsoluteHostPath(directory).value_or(Cp437ToUtf8(externalPath).str());
+  return AbsoluteHostPath(HostName(directory)).value_or(HostName(externalPath));
 }
 
 }  // namespace rux

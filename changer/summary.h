@@ -11,7 +11,7 @@ namespace rux {
 // "(/srv/bbs/display)"; worded for one file and for none. A host directory
 // with control bytes is shown in the shell's $'...' form. `externalPath` is
 // the directory as typed (code page 437, with its backslash), `hostDirectory`
-// the host directory it names.
+// the host directory it names, in the locale's character set.
 std::string SummaryLine(std::uint64_t written, std::string_view externalPath,
                         std::string_view hostDirectory);
 

@@ -26,16 +26,19 @@ constexpr int NoTemplateExit = 2;
 constexpr int PathNotFound = 3;
 constexpr int AccessDenied = 5;
 constexpr std::size_t RecordFileSize = 59840;
+constexpr std::size_t RecordSize = 80;
 
-// A board in a fresh directory: its text directory "bbs" and the example
-// templates (three external files).
-void SetUpBoard(const std::string& root) {
-  fs::create_directory(root + "/bbs");
-  WriteFileBytes(root + "/bbs/pcbtext", "board texts");
+// A board in a fresh directory: its text directory ("bbs" unless named,
+// in the host's UTF-8) and the example templates (three external files).
+void SetUpBoard(const std::string& root, const std::string& textDir = "bbs") {
+  fs::create_directories(fs::path(root) / textDir);
+  WriteFileBytes(fs::path(root) / textDir / "pcbtext", "board texts");
   fs::copy(EXAMPLES_DIR "/colouring", root, fs::copy_options::recursive);
 }
 
-void SetUpBoard(const TempDir& dir) { SetUpBoard(dir.path()); }
+void SetUpBoard(const TempDir& dir, const std::string& textDir = "bbs") {
+  SetUpBoard(dir.path(), textDir);
+}
 
 // A template whose record lines each name an external file, and as many
 // external templates.
@@ -130,6 +133,8 @@ struct PickCase {
   std::string colours;        // as given to --colours
   std::array<int, 3> blocks;  // the same picks at the terminal
   std::string externalDir;    // UTF-8, as typed and as given
+  std::string textDir = "bbs";
+  std::string recordPath;  // the directory as record 9 holds it, in code page 437
 };
 
 void PrintTo(const PickCase& test, std::ostream* out) { *out << test.name; }
@@ -140,27 +145,53 @@ TEST_P(ScriptedAndInteractive, WriteTheSameFilesByteForByte) {
   const PickCase& test = GetParam();
   TempDir scripted;
   TempDir interactive;
-  SetUpBoard(scripted);
-  SetUpBoard(interactive);
+  SetUpBoard(scripted, test.textDir);
+  SetUpBoard(interactive, test.textDir);
 
-  const RunResult run = RunScript(scripted, "bbs", test.externalDir, test.colours);
+  const RunResult run = RunScript(scripted, test.textDir, test.externalDir, test.colours);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  ASSERT_EQ(
-      RunAtTheTerminal(RUXTINT_BINARY, interactive.path(), "bbs", test.externalDir, test.blocks),
-      0);
+  ASSERT_EQ(RunAtTheTerminal(RUXTINT_BINARY, interactive.path(), test.textDir, test.externalDir,
+                             test.blocks),
+            0);
 
-  EXPECT_EQ(ReadFileBytes(scripted / "pcbtext").size(), RecordFileSize);
+  const std::string records = ReadFileBytes(scripted / "pcbtext");
+  EXPECT_EQ(records.size(), RecordFileSize);
   EXPECT_EQ(Tree(scripted.path()), Tree(interactive.path()));
+  // The host's directories carry the names as typed; the board reads the
+  // code page 437 bytes.
+  EXPECT_TRUE(fs::is_regular_file(fs::path(scripted.path()) / test.externalDir / "pcbtext.1"));
+  const std::string record9 = "0" + test.recordPath + "\\pcbtext.1";
+  EXPECT_EQ(records.substr(8 * RecordSize, record9.size()), record9);
+  EXPECT_TRUE(run.output.ends_with("/" + test.externalDir + ")\n")) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Picks, ScriptedAndInteractive,
     ::testing::Values(
-        PickCase{"numbers", "1,15,0", {1, 15, 0}, "disp"},
-        PickCase{"all_zero", "0,0,0", {0, 0, 0}, "disp"},
-        PickCase{"names", "Light Gray,dark-grey,yellow", {7, 8, 14}, "disp"},
-        PickCase{"names_without_blanks", "lightmagenta, brown ,LIGHTCYAN", {13, 6, 11}, "DISP"},
-        PickCase{"accented_directory", "white,blue,red", {15, 1, 4}, "caf\xC3\xA9"}),
+        PickCase{"numbers", "1,15,0", {1, 15, 0}, "disp", "bbs", "disp"},
+        PickCase{"all_zero", "0,0,0", {0, 0, 0}, "disp", "bbs", "disp"},
+        PickCase{"names", "Light Gray,dark-grey,yellow", {7, 8, 14}, "disp", "bbs", "disp"},
+        PickCase{"names_without_blanks",
+                 "lightmagenta, brown ,LIGHTCYAN",
+                 {13, 6, 11},
+                 "DISP",
+                 "bbs",
+                 "DISP"},
+        // 0x82 is e acute and 0xC9 a double corner in code page 437.
+        PickCase{"accented_directories",
+                 "white,blue,red",
+                 {15, 1, 4},
+                 "caf\xC3\xA9",
+                 "board/caf\xC3\xA9",
+                 "caf\x82"},
+        PickCase{"line_drawing_in_both",
+                 "1,2,3",
+                 {1, 2, 3},
+                 "\xE2\x95\x94"
+                 "disp",
+                 "\xE2\x95\x94",
+                 "\xC9"
+                 "disp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuxtintScriptTest, SummaryOnStandardOutputProgressOnStandardError) {
