@@ -108,7 +108,8 @@ class RuxtintTest : public ::testing::Test {
   }
 
   static bool PromptOnly(const PtyTerminal& t, int row, const std::string& prompt) {
-    return t.Row(row) == Padded(prompt) &&
+    const std::string shown = t.Row(row);  // as wide as the terminal
+    return shown == Padded(prompt, static_cast<int>(shown.size())) &&
            t.Cursor() == CursorPosition{row, static_cast<int>(prompt.size()) + 1};
   }
   static bool PaletteShown(const PtyTerminal& t) {
@@ -650,34 +651,74 @@ TEST_F(RuxtintTest, ExportedColumnsAndLinesAreIgnored) {
   EXPECT_EQ(t->WaitExit(), BreakExit);
 }
 
-TEST_F(RuxtintTest, WindowTooSmallWaitsWithANoticeAndTheScreenComesBack) {
-  auto t = Start();
-  AnswerPrompts(*t, "disp");
-  ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(0)).glyph == U'^'; }));
-  std::vector<ScreenCell> before;
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) before.push_back(t->Cell(row, column));
-
-  t->Resize(70, 20);
-  ASSERT_TRUE(t->WaitFor([&] { return t->Row(1).find("70x20") != std::string::npos; }))
-      << t->Row(1);
-  for (int row = 2; row <= 20; ++row) EXPECT_EQ(t->Row(row), Padded("", 70)) << row;
-  t->Right();  // dropped while the window is too small
-  t->Resize(80, 25);
-  auto restored = [&] {
-    for (int row = 1; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column)
-        if (!(t->Cell(row, column) ==
-              before[static_cast<std::size_t>((row - 1) * 80 + column - 1)]))
-          return false;
-    return true;
+// The window shrinks during the picker. Below the screen's content (80 by
+// 24) a notice waits and keys are dropped; at least that large, the window
+// shows what it reaches of the screen, nothing drawn beyond its edges (not
+// the echo of a long answer either), and keys are taken. The whole screen
+// comes back when the window grows again.
+TEST_F(RuxtintTest, WindowShrunkDuringThePickerShowsWhatFitsOrANotice) {
+  struct Case {
+    const char* name;
+    int columns, rows;            // at start, and again at the end
+    int smallColumns, smallRows;  // during the picker
+    std::string external;         // its echo on row 6 reaches column 93
+    const char* notice;           // nullptr when the window holds the content
   };
-  ASSERT_TRUE(t->WaitFor(restored)) << t->Row(1) << "\n" << t->Row(15);
-  t->Right();
-  ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(1)).glyph == U'^'; }))
-      << "the key typed while too small moved the caret: " << t->Row(15);
-  t->CtrlC();
-  EXPECT_EQ(t->WaitExit(), BreakExit);
+  const Case cases[] = {
+      {"smaller than the content", 80, 25, 70, 20, "disp",
+       "The window is 70x20: make it at least 80x24 to go on."},
+      {"the content's size", 120, 40, 80, 24,
+       "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWX", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = Start({}, c.columns, c.rows);
+    AnswerPrompts(*t, c.external);
+    ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(0)).glyph == U'^'; }));
+    std::vector<ScreenCell> before;
+    for (int row = 1; row <= c.rows; ++row)
+      for (int column = 1; column <= c.columns; ++column) before.push_back(t->Cell(row, column));
+    // The top left `columns` by `rows` as before, row 15 (the caret) aside.
+    auto showsBefore = [&](int columns, int rows) {
+      for (int row = 1; row <= rows; ++row)
+        for (int column = 1; column <= columns && row != 15; ++column)
+          if (!(t->Cell(row, column) ==
+                before[static_cast<std::size_t>((row - 1) * c.columns + column - 1)]))
+            return false;
+      return true;
+    };
+
+    t->Resize(c.smallColumns, c.smallRows);
+    if (c.notice != nullptr) {
+      ASSERT_TRUE(t->WaitFor([&] { return t->Row(1).starts_with(c.notice); })) << t->Row(1);
+      for (int row = 2; row <= c.smallRows; ++row)
+        EXPECT_EQ(t->Row(row), Padded("", c.smallColumns)) << row;
+      t->Right();  // dropped while the window is too small
+    } else {
+      t->Right();
+      ASSERT_TRUE(t->WaitFor([&] {
+        return showsBefore(c.smallColumns, c.smallRows) &&
+               t->Cell(15, BlockColumn(1)).glyph == U'^';
+      })) << t->Row(1)
+          << "\n"
+          << t->Row(6) << "\n"
+          << t->Row(7) << "\n"
+          << t->Row(15);
+      EXPECT_EQ(t->Row(7), Padded("")) << "the echo wrapped onto row 7";
+    }
+    const int caret = c.notice != nullptr ? 0 : 1;
+    t->Resize(c.columns, c.rows);
+    ASSERT_TRUE(t->WaitFor([&] {
+      return showsBefore(c.columns, c.rows) && t->Cell(15, BlockColumn(caret)).glyph == U'^';
+    })) << t->Row(1)
+        << "\n"
+        << t->Row(15);
+    t->Right();
+    ASSERT_TRUE(t->WaitFor([&] { return t->Cell(15, BlockColumn(caret + 1)).glyph == U'^'; }))
+        << t->Row(15);
+    t->CtrlC();
+    EXPECT_EQ(t->WaitExit(), BreakExit);
+  }
 }
 
 // A template that is read as slowly as the test lets it: the header and

@@ -64,13 +64,17 @@ TerminalDrawing::TerminalDrawing(int descriptor, bool utf8, bool colours)
       eraseKeepsColour_(tigetflag("bce") > 0) {}
 
 bool TerminalDrawing::Fits() const {
-  return !haveGrid_ || TerminalHolds(last_.columns, last_.rows);
+  return !haveGrid_ || TerminalHolds(ContentColumns, ContentRows);
 }
 
 void TerminalDrawing::Present(const ScreenGrid& grid) {
   if (&grid != &last_) last_ = grid;
   haveGrid_ = true;
   if (!Fits()) return;  // the notice stays until the window is large enough
+  // A window smaller than the grid shows what it can hold; the cells beyond
+  // its edges are never sent, where they would wrap or scroll.
+  columns_ = std::min(grid.columns, COLS);
+  rows_ = std::min(grid.rows, LINES);
   const bool visible = grid.CursorVisible();
   // Hidden before the drawing, shown after it: no cursor runs over the screen.
   if (!visible && cursorVisible_ != false) {
@@ -88,27 +92,26 @@ void TerminalDrawing::Present(const ScreenGrid& grid) {
     if (Clear(blank.attribute)) std::fill(shown_.begin(), shown_.end(), blank);
   }
   const char* eraseToEnd = UsableCapability(clr_eol);
-  for (int row = 1; row <= grid.rows; ++row) {
+  for (int row = 1; row <= rows_; ++row) {
     const std::size_t rowStart = static_cast<std::size_t>(row - 1) * grid.columns;
     // From where on the row is blank in one colour: one erase there.
-    int blankFrom = grid.columns + 1;
+    int blankFrom = columns_ + 1;
     while (blankFrom > 1) {
       const Cell& cell = grid.cells[rowStart + blankFrom - 2];
-      if (cell.glyph != Blank ||
-          cell.attribute != grid.cells[rowStart + grid.columns - 1].attribute)
+      if (cell.glyph != Blank || cell.attribute != grid.cells[rowStart + columns_ - 1].attribute)
         break;
       --blankFrom;
     }
-    for (int column = 1; column <= grid.columns; ++column) {
+    for (int column = 1; column <= columns_; ++column) {
       const std::size_t index = rowStart + static_cast<std::size_t>(column - 1);
       const Cell& cell = grid.cells[index];
       if (shown_[index] == cell) continue;
       if (column >= blankFrom && eraseKeepsColour_ && eraseToEnd != nullptr &&
-          grid.columns - column >= ShortGap) {
+          columns_ - column >= ShortGap) {
         MoveTo(column, row);
         SetPen(cell.attribute, false);
         Append(out_, eraseToEnd);
-        for (int rest = column; rest <= grid.columns; ++rest) shown_[rowStart + rest - 1] = cell;
+        for (int rest = column; rest <= columns_; ++rest) shown_[rowStart + rest - 1] = cell;
         break;
       }
       // A short run of unchanged cells in the pen's colour is rewritten
@@ -128,7 +131,7 @@ void TerminalDrawing::Present(const ScreenGrid& grid) {
       shown_[index] = cell;
     }
   }
-  if (visible) MoveTo(grid.cursorColumn, grid.cursorRow);
+  if (visible) MoveTo(std::min(grid.cursorColumn, columns_), std::min(grid.cursorRow, rows_));
   if (visible && cursorVisible_ != true) {
     Append(out_, UsableCapability(cursor_normal));
     cursorVisible_ = true;
@@ -157,7 +160,7 @@ void TerminalDrawing::Repaint() {
 
 void TerminalDrawing::ShowNotice() {
   char notice[128];
-  std::snprintf(notice, sizeof notice, NoticeFormat, COLS, LINES, last_.columns, last_.rows);
+  std::snprintf(notice, sizeof notice, NoticeFormat, COLS, LINES, ContentColumns, ContentRows);
   Append(out_, UsableCapability(exit_attribute_mode));
   Append(out_, UsableCapability(clear_screen));
   const std::string text(notice);
@@ -239,8 +242,7 @@ void TerminalDrawing::SetPen(std::uint8_t attribute, bool altCharset) {
 
 void TerminalDrawing::PutCell(int column, int row, const Cell& cell) {
   // Without a way to write the bottom-right cell without scrolling, it stays as it is.
-  if (column == last_.columns && row == last_.rows && auto_right_margin && !eat_newline_glitch)
-    return;
+  if (column == columns_ && row == rows_ && auto_right_margin && !eat_newline_glitch) return;
   std::uint8_t glyph = cell.glyph;
   // Without colours a palette block shows its colour's number.
   if (!colours_ && glyph == PaletteBlock)
@@ -268,7 +270,7 @@ void TerminalDrawing::PutCell(int column, int row, const Cell& cell) {
   }
   // In the last column the cursor waits at the margin: where it is then
   // differs between terminals.
-  if (column == last_.columns) {
+  if (column == columns_) {
     atColumn_ = atRow_ = 0;
   } else {
     ++atColumn_;

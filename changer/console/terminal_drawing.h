@@ -19,14 +19,15 @@ class TerminalDrawing {
   // Unicode; `colours`: the terminal has them.
   TerminalDrawing(int descriptor, bool utf8, bool colours);
 
-  // Brings the terminal up to date with `grid`. While the window is smaller
-  // than the grid only the grid is kept, and a notice asks for a larger one.
+  // Brings the terminal up to date with `grid`, as far as the window
+  // reaches. While the window is smaller than the screen's content (80 by
+  // 24) only the grid is kept, and a notice asks for a larger one.
   void Present(const ScreenGrid& grid);
   // Draws everything again from the last grid, or from `grid` (after a
   // resize, a stop or a child), or the notice while the window is too small.
   void Repaint();
   void Repaint(const ScreenGrid& grid);
-  // False while the window cannot hold the grid.
+  // False while the window cannot hold the screen's content.
   bool Fits() const;
 
  private:
@@ -52,7 +53,9 @@ class TerminalDrawing {
   bool haveGrid_ = false;
   std::vector<std::optional<Cell>> shown_;  // what the terminal shows; unknown after a repaint
   std::optional<Pen> pen_;                  // unknown after a repaint
-  int atColumn_ = 0;                        // where the terminal's cursor is; 0 when unknown
+  int columns_ = 0;                         // the part of the grid that the window shows
+  int rows_ = 0;
+  int atColumn_ = 0;  // where the terminal's cursor is; 0 when unknown
   int atRow_ = 0;
   std::optional<bool> cursorVisible_;
   std::string out_;

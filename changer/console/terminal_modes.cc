@@ -28,8 +28,6 @@ namespace rux {
 namespace {
 
 constexpr char TtyPath[] = "/dev/tty";
-constexpr int MinColumns = 80;
-constexpr int MinRows = 24;
 constexpr char WorkingTerms[] = "try TERM=xterm-256color, or TERM=vt100 on a plain terminal";
 
 // What is open, for RestoreTerminal and the signal paths.
@@ -90,7 +88,7 @@ bool StartTerminal(TerminalFacts& facts, std::string& error) {
     close(fd);
     return false;
   }
-  if (size.ws_col < MinColumns || size.ws_row < MinRows) {
+  if (size.ws_col < ContentColumns || size.ws_row < ContentRows) {
     error = "the terminal is " + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
             "; it needs at least 80 columns and 24 rows";
     close(fd);
