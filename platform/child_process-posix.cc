@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,7 +63,10 @@ void PassOn(int signal) {
   errno = savedErrno;
 }
 
-constexpr int IgnoredSignals[] = {SIGINT, SIGQUIT};
+// SIGTSTP too: Ctrl-Z stops the child alone, and this program follows it
+// once it has seen the stop (StopWithChild), so that nothing of the stop is
+// left to act on when the child has ended.
+constexpr int IgnoredSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
 constexpr int PassedSignals[] = {SIGTERM, SIGHUP};
 
 // The parent's signal handling for the time of one child; the destructor
@@ -162,6 +166,45 @@ int OpenOutput(ChildOutput output) {
   return -1;  // our standard error
 }
 
+// The child has stopped (Ctrl-Z at the terminal): the shell gets the
+// terminal back in `modes`, the ones found when the child started, and this
+// program stops too. Once resumed it wakes the child, whose time goes on.
+void StopWithChild(pid_t child, int terminal, const termios* modes) {
+  if (modes != nullptr) {
+    while (tcsetattr(terminal, TCSADRAIN, modes) != 0 && errno == EINTR) {
+    }
+  }
+  struct sigaction ignored = {};
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ignored);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &set, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &ignored, nullptr);
+  kill(child, SIGCONT);
+}
+
+// Waits until the child has ended, stopping along with it as often as it stops.
+void WaitForEnd(pid_t child, int terminal) {
+  termios modes = {};
+  const bool haveModes = terminal >= 0 && tcgetattr(terminal, &modes) == 0;
+  int childStatus = 0;
+  for (;;) {
+    if (waitpid(child, &childStatus, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (!WIFSTOPPED(childStatus)) return;
+    StopWithChild(child, terminal, haveModes ? &modes : nullptr);
+  }
+}
+
 int Start(const std::string& program, const std::vector<std::string>& arguments, int outputFd,
           pid_t& child) {
   std::vector<char*> argv;
@@ -204,9 +247,7 @@ int Start(const std::string& program, const std::vector<std::string>& arguments,
                           static_cast<ssize_t>(sizeof execError);
   close(status[0]);
 
-  int childStatus;
-  while (waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
-  }
+  WaitForEnd(child, outputFd);
   return execFailed ? StartError(execError, program) : 0;
 }
 

@@ -24,9 +24,13 @@ enum class ChildOutput {
 //
 // While it runs, SIGINT and SIGQUIT are ignored here, as system(3) does, so
 // that Ctrl-C at the terminal reaches the child alone; SIGTERM and SIGHUP
-// are passed on to the child. Once the child has ended, the handling in
-// force before the call is put back, and a signal that was passed on is
-// raised again under it, so that the caller ends by it.
+// are passed on to the child. SIGTSTP is ignored too: when the child stops
+// (Ctrl-Z), the terminal goes back to the modes it had when the child
+// started and this program stops itself, so that the shell gets the
+// terminal; on resume it sends the child SIGCONT and goes on waiting. Once
+// the child has ended, the handling in force before the call is put back,
+// and a signal that was passed on is raised again under it, so that the
+// caller ends by it.
 //
 // Returns 0 when the child was started, whatever its own exit code; else the
 // DOS error number of the failed start (2 when the program does not exist,

@@ -126,28 +126,11 @@ class RuxtintTmuxTest : public testing::TestWithParam<TmuxCase> {
     board_ = root_ / "board";
     MakeBoard(board_);
     fs::create_directory(root_ / "result");
-    // The wrapper records the terminal's modes around the run and then the
-    // exit code, last, so that its file means the run is over; then it reads
-    // a line, which keeps the pane alive to be looked at and shows whether
-    // the terminal echoes again.
-    const fs::path wrapper = root_ / "run-ruxtint";
-    const std::string result = (root_ / "result").string();
-    WriteFileBytes(wrapper.string(), "#!/bin/sh\ncd '" + board_.string() +
-                                         "' || exit 1\n"
-                                         "stty -g > '" +
-                                         result + "/modes-before'\n'" + RUXTINT_BINARY +
-                                         "'\n"
-                                         "code=$?\n"
-                                         "stty -g > '" +
-                                         result + "/modes-after'\necho $code > '" + result +
-                                         "/exit-code.part'\nmv '" + result + "/exit-code.part' '" +
-                                         result + "/exit-code'\nread reply\n");
-    fs::permissions(wrapper, fs::perms::owner_all);
     server_ = std::make_unique<TmuxServer>(
         // tmux starts a pane's command through SHELL, else the user's login
         // shell, which for system users such as nobody refuses to run anything.
         std::vector<std::string>{"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + root_.string(),
-                                 "SHELL=/bin/sh"});
+                                 "SHELL=/bin/sh", "PS1=$ "});
     const TmuxServer::Result started = server_->Run({"start-server",
                                                      ";",
                                                      "set-option",
@@ -171,11 +154,39 @@ class RuxtintTmuxTest : public testing::TestWithParam<TmuxCase> {
                                                      std::to_string(Columns),
                                                      "-y",
                                                      std::to_string(Rows),
-                                                     wrapper.string()});
+                                                     PaneCommand()});
     ASSERT_TRUE(started.ok) << started.errors;
   }
 
   void TearDown() override { server_.reset(); }  // kills the server, also after a failure
+
+  // What the pane runs: a wrapper that records the terminal's modes around
+  // the run and then the exit code, last, so that its file means the run is
+  // over; then it reads a line, which keeps the pane alive to be looked at
+  // and shows whether the terminal echoes again.
+  virtual std::string PaneCommand() {
+    const fs::path wrapper = root_ / "run-ruxtint";
+    const std::string result = (root_ / "result").string();
+    WriteFileBytes(wrapper.string(), "#!/bin/sh\ncd '" + board_.string() +
+                                         "' || exit 1\n"
+                                         "stty -g > '" +
+                                         result + "/modes-before'\n'" + RUXTINT_BINARY +
+                                         "'\n"
+                                         "code=$?\n"
+                                         "stty -g > '" +
+                                         result + "/modes-after'\necho $code > '" + result +
+                                         "/exit-code.part'\nmv '" + result + "/exit-code.part' '" +
+                                         result + "/exit-code'\nread reply\n");
+    fs::permissions(wrapper, fs::perms::owner_all);
+    return wrapper.string();
+  }
+
+  // True when some row of the pane holds `text`.
+  bool PaneHolds(const std::string& text) {
+    for (const std::string& row : server_->Rows())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
 
   std::string Row(int row) {
     const std::vector<std::string> rows = server_->Rows();
@@ -329,6 +340,67 @@ TEST_P(RuxtintTmuxTest, WholeCycleDrawsTheScreenAndWritesTheSameFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RuxtintTmuxTest, testing::ValuesIn(TmuxCases),
+                         [](const testing::TestParamInfo<TmuxCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ruxtint started from an interactive shell with job control, with an
+// interpreter that takes its time to make the directory.
+class RuxtintTmuxJobTest : public RuxtintTmuxTest {
+ protected:
+  std::string PaneCommand() override {
+    const fs::path shell = root_ / "shell";
+    WriteFileBytes(shell.string(), "#!/bin/sh\ncd '" + board_.string() +
+                                       "' || exit 1\nexec /bin/bash --norc --noprofile -i\n");
+    fs::permissions(shell, fs::perms::owner_all);
+    return shell.string();
+  }
+  fs::path Started() const { return root_ / "result" / "interpreter-started"; }
+  std::string SlowInterpreter() const {
+    const fs::path interpreter = root_ / "slow-interpreter";
+    WriteFileBytes(interpreter.string(),
+                   "#!/bin/sh\n: > '" + Started().string() + "'\nsleep 3\nmkdir \"$3\"\n");
+    fs::permissions(interpreter, fs::perms::owner_all);
+    return interpreter.string();
+  }
+};
+
+TEST_P(RuxtintTmuxJobTest, CtrlZWhileTheInterpreterRunsGivesTheShellTheTerminalAndFgFinishes) {
+  ASSERT_TRUE(TmuxServer::WaitFor([&] { return PaneHolds("$ "); })) << Row(1);
+  server_->SendText("COMSPEC='" + SlowInterpreter() + "' '" + RUXTINT_BINARY + "'");
+  server_->SendKey("Enter");
+  Answer(5, LocationPrompt, BoardDirectory);
+  Answer(6, ExternalPrompt, ExternalDirectory);
+  ASSERT_TRUE(TmuxServer::WaitFor([&] { return fs::exists(Started()); })) << Row(6);
+
+  server_->SendKey("C-z");
+  ASSERT_TRUE(TmuxServer::WaitFor([&] { return PaneHolds("Stopped"); })) << Row(7);
+  // The shell reads and echoes its own lines again.
+  server_->SendText("echo back-$((6*7))");
+  server_->SendKey("Enter");
+  ASSERT_TRUE(TmuxServer::WaitFor([&] { return PaneHolds("back-42"); })) << Row(8);
+
+  server_->SendText("fg");
+  server_->SendKey("Enter");
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::string header = "----( Color " + std::to_string(slot) + " )";
+    ASSERT_TRUE(TmuxServer::WaitFor([&] { return Row(13).rfind(header, 0) == 0 && CaretAt(0); }))
+        << Row(13) << "\n"
+        << Row(15);
+    server_->SendKey("Enter");
+  }
+  ASSERT_TRUE(TmuxServer::WaitFor(
+      [&] { return PaneHolds("ruxtint: wrote pcbtext and 3 external display files"); }, RunTimeout))
+      << Row(1);
+  server_->SendText("echo code-$?");
+  server_->SendKey("Enter");
+  EXPECT_TRUE(TmuxServer::WaitFor([&] { return PaneHolds("code-0"); })) << "ended by one fg";
+  EXPECT_EQ(ReadFileBytes((board_ / "pcbtext").string()).size(), RecordFileSize);
+  const BoardFiles written = ReadBoard(board_);
+  EXPECT_EQ(written.external[2], "@X00Thanks for calling, @X00come back soon.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RuxtintTmuxJobTest, testing::ValuesIn(TmuxCases),
                          [](const testing::TestParamInfo<TmuxCase>& info) {
                            return std::string(info.param.name);
                          });
