@@ -40,15 +40,18 @@ void SetUpBoard(const TempDir& dir, const std::string& textDir = "bbs") {
   SetUpBoard(dir.path(), textDir);
 }
 
-// A template whose record lines each name an external file, and as many
-// external templates.
-void SetUpManyExternalFiles(const TempDir& dir, int count) {
+// A template whose first `count` / `perRecord` record lines each name
+// `perRecord` external files, and `count` external templates.
+void SetUpManyExternalFiles(const TempDir& dir, int count, int perRecord = 1) {
   fs::create_directory(dir / "bbs");
   WriteFileBytes(dir / "bbs/pcbtext", "board texts");
   std::string listing;
   for (int line = 0; line < 11; ++line) listing += "header\r\n";
-  for (int record = 1; record <= count; ++record)
-    listing += "@1@record " + std::to_string(record) + " @E@\r\n";
+  for (int record = 1; record <= count / perRecord; ++record) {
+    listing += "@1@record " + std::to_string(record) + " ";
+    for (int token = 0; token < perRecord; ++token) listing += "@E@";
+    listing += "\r\n";
+  }
   WriteFileBytes(dir / "pcbtext.txt", listing);
   fs::create_directory(dir / "ext");
   for (int file = 1; file <= count; ++file)
@@ -211,6 +214,26 @@ TEST(RuxtintScriptTest, SummaryOnStandardOutputProgressOnStandardError) {
                                      "Creating external files (003/003)",
                                  }));
   }
+}
+
+// 748 records of two "@E@" each: 1,496 files, whose counter is as wide as
+// its total, with the heading moved left of its ")".
+TEST(RuxtintScriptTest, CounterOf1496FilesIsFourDigitsWide) {
+  TempDir dir;
+  SetUpManyExternalFiles(dir, 1496, 2);
+  const RunResult run = RunScript(dir, "bbs", "disp", "1,2,3");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(run.output.starts_with("ruxtint: wrote pcbtext and 1496 external display files"))
+      << run.output;
+  std::vector<std::string> counter;
+  for (const std::string& line : Lines(run.errors))
+    if (line.starts_with("Creating external files")) counter.push_back(line);
+  ASSERT_EQ(counter.size(), 1496u);
+  EXPECT_EQ(counter[0], "Creating external files (0001/1496)");
+  EXPECT_EQ(counter[998], "Creating external files (0999/1496)");
+  EXPECT_EQ(counter[999], "Creating external files (1000/1496)");
+  EXPECT_EQ(counter.back(), "Creating external files (1496/1496)");
+  EXPECT_EQ(ReadFileBytes(dir / "disp/pcbtext.1496"), "@X02display 1496");
 }
 
 TEST(RuxtintScriptTest, InterpreterWordsGoToStandardError) {
