@@ -27,11 +27,13 @@ constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 constexpr mode_t PermissionBits = 07777;
 
-// The live temporary, kept where a signal handler can reach it without
-// allocating: its path, and the process that made it (a forked child must
-// not remove its parent's file).
-char pendingTemporary[PATH_MAX];
-volatile std::sig_atomic_t pendingOwner = 0;
+// The live temporaries, kept where a signal handler can reach them without
+// allocating: each one's path, and the process that made it (a forked child
+// must not remove its parent's file). Two at most: a destination, and the
+// backup of the file it replaces.
+constexpr int PendingSlots = 2;
+char pendingTemporary[PendingSlots][PATH_MAX];
+volatile std::sig_atomic_t pendingOwner[PendingSlots] = {};
 
 // The last failure this layer reported, for LastFailureReason.
 int lastErrno = 0;
@@ -67,19 +69,24 @@ int FsyncRetrying(int fd) {
   }
 }
 
-void RecordPendingTemporary(const std::string& path) {
-  pendingOwner = 0;
+// Records the temporary in a free slot and returns the slot, or -1 when
+// none is free or the path does not fit.
+int RecordPendingTemporary(const std::string& path) {
+  int slot = 0;
+  // A slot of another process is one a forked child inherited: free here.
+  while (slot < PendingSlots && pendingOwner[slot] == getpid()) ++slot;
+  if (slot == PendingSlots || path.size() >= sizeof pendingTemporary[slot]) return -1;
+  std::memcpy(pendingTemporary[slot], path.c_str(), path.size() + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (path.size() >= sizeof pendingTemporary) return;
-  std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  pendingOwner = getpid();
+  pendingOwner[slot] = getpid();
+  return slot;
 }
 
-void ForgetPendingTemporary() {
-  pendingOwner = 0;
+void ForgetPendingTemporary(int slot) {
+  if (slot < 0) return;
+  pendingOwner[slot] = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  pendingTemporary[0] = '\0';
+  pendingTemporary[slot][0] = '\0';
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -462,7 +469,7 @@ int ReplacementFile::Create(const std::string& hostPath) {
     fd = mkostemp(pattern.data(), O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   const int createError = errno;
-  if (fd >= 0) RecordPendingTemporary(pattern);
+  const int slot = fd >= 0 ? RecordPendingTemporary(pattern) : -1;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (fd < 0) {
     const int error = DosError(createError, FileOp::Create, target);
@@ -471,6 +478,7 @@ int ReplacementFile::Create(const std::string& hostPath) {
   }
 
   fd_ = fd;
+  slot_ = slot;
   target_ = target;
   temporary_ = pattern;
   replacing_ = replacing;
@@ -500,6 +508,35 @@ int ReplacementFile::WriteFailed(int err) {
   return error;
 }
 
+int ReplacementFile::DiffersFromOld(bool& differs) {
+  differs = false;
+  if (!replacing_) return 0;
+  int old = -1;
+  if (int error = OpenRegularHostFile(target_, old)) return error;
+  constexpr std::size_t Block = 128;
+  unsigned char ours[Block];
+  unsigned char theirs[Block];
+  int error = 0;
+  for (off_t offset = 0; error == 0 && !differs;) {
+    ssize_t got;
+    while ((got = pread(fd_, ours, Block, offset)) < 0 && errno == EINTR) {
+    }
+    if (got < 0) {
+      error = DosError(errno, FileOp::Read, temporary_);
+      break;
+    }
+    // Reading the old file to its end, however it grew, tells a longer one.
+    const HostRead read = ReadHost(old, theirs, got > 0 ? static_cast<std::size_t>(got) : 1);
+    error = read.error;
+    if (error == 0 && got == 0 && read.got == 0) break;
+    const auto size = static_cast<std::size_t>(got);
+    differs = error == 0 && (read.got != size || std::memcmp(ours, theirs, size) != 0);
+    offset += got;
+  }
+  close(old);
+  return error;
+}
+
 int ReplacementFile::Commit() {
   int err = 0;
   if (replacing_ && geteuid() == 0) {
@@ -522,7 +559,8 @@ int ReplacementFile::Commit() {
     Discard();
     return error;
   }
-  ForgetPendingTemporary();
+  ForgetPendingTemporary(slot_);
+  slot_ = -1;
   temporary_.clear();
   if (scanCurrent_) AdoptOwnEntry(target_);
   SyncDirectory(DirectoryOf(target_));
@@ -533,16 +571,19 @@ void ReplacementFile::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) {
-    ForgetPendingTemporary();
+    ForgetPendingTemporary(slot_);
+    slot_ = -1;
     unlink(temporary_.c_str());
     temporary_.clear();
   }
 }
 
 void DiscardPendingTemporary() {
-  if (pendingOwner == 0 || pendingOwner != getpid()) return;
-  pendingOwner = 0;
-  unlink(pendingTemporary);
+  for (int slot = 0; slot < PendingSlots; ++slot) {
+    if (pendingOwner[slot] == 0 || pendingOwner[slot] != getpid()) continue;
+    pendingOwner[slot] = 0;
+    unlink(pendingTemporary[slot]);
+  }
 }
 
 }  // namespace rux

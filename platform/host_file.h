@@ -90,7 +90,8 @@ bool SameHostFile(const std::string& a, const std::string& b);
 // in the destination's own directory, and only Commit renames it over the
 // destination. Until then the old file is untouched; a failure, Discard or
 // the destructor removes the temporary. A destination that is a symbolic
-// link is replaced at the link's target. At most one is open at a time.
+// link is replaced at the link's target. At most two are open at a time: a
+// destination and the backup of the file it replaces.
 //
 // In a sticky directory that everyone may write to (a shared one), a link
 // of another user than us and the directory's owner is not followed, and a
@@ -114,6 +115,14 @@ class ReplacementFile {
   // DOS error number (101 when the disk cannot take it).
   int Write(const unsigned char* data, std::size_t size);
 
+  // Sets `differs` when a file stands at the destination and its bytes are
+  // not those written so far; a missing one differs from nothing. Returns 0
+  // or the DOS error number of a failed open or read (the temporary stays).
+  int DiffersFromOld(bool& differs);
+
+  // The file that Commit replaces: the destination, or a link's target.
+  const std::string& Target() const { return target_; }
+
   // Flushes the temporary to disk, gives it the old file's permission bits
   // (and owner, as root), renames it over the destination and flushes the
   // directory. Returns 0 or the DOS error number; on failure the temporary
@@ -128,6 +137,7 @@ class ReplacementFile {
   // Out of the way of the writes that succeed.
   [[gnu::cold, gnu::noinline]] int WriteFailed(int err);
   int fd_ = -1;
+  int slot_ = -1;  // where a signal handler finds the temporary
   std::string target_;
   std::string temporary_;
   bool replacing_ = false;    // an old file stands at target_

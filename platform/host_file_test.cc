@@ -161,6 +161,37 @@ TEST_F(HostFileTest, CommitReplacesOnlyAtTheEnd) {
   EXPECT_EQ((std::set<std::string>{"FILE", "SUB"}), dir_.Entries());
 }
 
+TEST_F(HostFileTest, DiffersFromOldComparesEveryByte) {
+  const std::string old(300, 'o');  // past two 128-byte blocks
+  dir_.Write("FILE", old);
+  struct Case {
+    const char* what;
+    std::string written;
+    bool differs;
+  };
+  const Case cases[] = {
+      {"the same bytes", old, false},
+      {"one byte changed in the last block", old.substr(0, 299) + "x", true},
+      {"shorter", old.substr(0, 256), true},
+      {"longer", old + "o", true},
+      {"nothing", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReplacementFile file;
+    ASSERT_EQ(file.Create(dir_.Join("FILE")), 0);
+    ASSERT_EQ(file.Write(Bytes(c.written), c.written.size()), 0);
+    bool differs = !c.differs;
+    EXPECT_EQ(file.DiffersFromOld(differs), 0);
+    EXPECT_EQ(differs, c.differs);
+  }
+  ReplacementFile fresh;
+  ASSERT_EQ(fresh.Create(dir_.Join("NEW")), 0);
+  bool differs = true;
+  EXPECT_EQ(fresh.DiffersFromOld(differs), 0);
+  EXPECT_FALSE(differs) << "no old file, nothing to keep";
+}
+
 TEST_F(HostFileTest, NewFileGetsOrdinaryPermissions) {
   mode_t saved = umask(022);
   EXPECT_EQ(Replace("NEW", "x"), 0);
@@ -368,9 +399,12 @@ TEST_F(HostFileTest, FileSizeLimitIsDiskFull) {
 }
 
 TEST_F(HostFileTest, PendingTemporaryIsRemovedOnlyByItsMaker) {
+  // A destination and a backup are open at once: both are pending.
   ReplacementFile file;
   ASSERT_EQ(file.Create(dir_.Join("FILE")), 0);
-  ASSERT_EQ(dir_.Entries().size(), 3u);
+  ReplacementFile backup;
+  ASSERT_EQ(backup.Create(dir_.Join("FILE.BAK")), 0);
+  ASSERT_EQ(dir_.Entries().size(), 4u);
   pid_t child = fork();
   if (child == 0) {
     DiscardPendingTemporary();
@@ -379,7 +413,7 @@ TEST_F(HostFileTest, PendingTemporaryIsRemovedOnlyByItsMaker) {
   ASSERT_GT(child, 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(dir_.Entries().size(), 3u);
+  EXPECT_EQ(dir_.Entries().size(), 4u);
   DiscardPendingTemporary();
   EXPECT_EQ((std::set<std::string>{"FILE", "SUB"}), dir_.Entries());
   EXPECT_EQ(dir_.Read("FILE"), "old contents");
