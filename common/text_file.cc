@@ -154,6 +154,15 @@ void DestinationFile::WriteBlock() {
   ++blocksWritten_;
 }
 
+bool DestinationFile::DiffersFromOld() {
+  if (length_ > 0) WriteBlock();
+  bool differs = false;
+  if (int error = file_.DiffersFromOld(differs)) {
+    StopWithRunError(error, FileOp::Read, 0, {name_, file_.Target(), LastFailureReason()});
+  }
+  return differs;
+}
+
 void DestinationFile::Close() {
   if (length_ > 0) WriteBlock();
   open_ = false;

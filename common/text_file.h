@@ -86,6 +86,14 @@ class DestinationFile {
   // Appends bytes; each block goes out as soon as it is full. Stops on
   // failure.
   void Put(std::string_view bytes);
+  // Writes what is buffered and tells whether the bytes differ from those
+  // of the file that Close will replace (false when none stands there).
+  // The last call before Close; stops when that file cannot be read.
+  bool DiffersFromOld();
+  // The name the destination was created under, as the user wrote it.
+  const std::string& Name() const { return name_; }
+  // The host path of the file that Close replaces (a link's target).
+  const std::string& ReplacedPath() const { return file_.Target(); }
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
 

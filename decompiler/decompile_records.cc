@@ -10,6 +10,7 @@
 #include "common/record_format.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
+#include "decompiler/listing_backup.h"
 #include "decompiler/ruxd_texts.h"
 
 namespace rux {
@@ -20,6 +21,11 @@ struct Cut {
   std::size_t record;
   std::size_t column;
   unsigned char byte;
+};
+
+struct LineFeed {
+  std::size_t record;
+  std::size_t column;
 };
 
 void WriteListingHeader(DestinationFile& listing) {
@@ -33,6 +39,11 @@ void WriteListingHeader(DestinationFile& listing) {
 }
 
 }  // namespace
+
+std::string LfWarningLine(std::size_t record, std::size_t column) {
+  return "Warning: record " + std::to_string(record) + " holds an LF at column " +
+         std::to_string(column) + "; an editor may split its line (--utf8 keeps it as a glyph)";
+}
 
 std::string BytesLeftWarningLine(std::optional<std::uint64_t> bytes) {
   const std::string after = " after record " + std::to_string(RecordCount) + " not read";
@@ -87,6 +98,8 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
   // the record loop never grows it.
   std::vector<Cut> cuts;
   cuts.reserve(RecordCount);
+  std::vector<LineFeed> lineFeeds;
+  lineFeeds.reserve(RecordCount);
   if (encoding == ListingEncoding::Utf8) {
     for (std::size_t record = 1; record <= RecordCount; ++record)
       WriteListingLine(listing, Cp437ToUtf8(ReadWholeFrame(records)));
@@ -95,14 +108,21 @@ void DecompileRecords(const FoundSource& source, ListingEncoding encoding) {
       const RecordText text = ReadRecordFrame(records);
       WriteListingLine(listing, text.text);
       if (text.cutBy) cuts.push_back({record, text.text.size() + 1, *text.cutBy});
+      // An editor would end the line there, and every later record would move.
+      const std::size_t lf = text.text.view().find(static_cast<char>(LF));
+      if (lf != std::string_view::npos) lineFeeds.push_back({record, lf + 1});
     }
   }
   const std::optional<std::uint64_t> bytesLeft = records.SkipRest();
+  // The old listing is safe on disk before a word of the end is written.
+  const std::optional<KeptListing> kept = KeepOldListing(listing, ruxd::BackupName);
   WriteProgressLine("");
   WriteProgressLine("");
   WriteProgressLine(PassTwoLine);
   for (const Cut& cut : cuts) WriteOutLine(CutWarningLine(cut.record, cut.column, cut.byte));
+  for (const LineFeed& lf : lineFeeds) WriteOutLine(LfWarningLine(lf.record, lf.column));
   if (bytesLeft != 0) WriteOutLine(BytesLeftWarningLine(bytesLeft));
+  if (kept) WriteOutLine(KeptListingWarningLine(*kept));
 
   records.Close();
   // A console that is gone fails here, before the old listing is replaced.

@@ -34,13 +34,18 @@ FixedText<TextWidth> ReadWholeFrame(ByteSource& source);
 // `column` (from 1) by `byte`.
 std::string CutWarningLine(std::size_t record, std::size_t column, unsigned char byte);
 
+// The console line for record `record` whose line holds an LF at `column`.
+std::string LfWarningLine(std::size_t record, std::size_t column);
+
 // The console line for `bytes` bytes after the last record; for nothing, the
 // line for a pipe or a device whose rest was not read.
 std::string BytesLeftWarningLine(std::optional<std::uint64_t> bytes);
 
 // Turns the record file that the front end found into "PCBTEXT.TXT" in the
 // current directory: the header, then one listing line per record, with the
-// progress messages and a warning per cut record on standard output. With
+// progress messages and a warning per cut record and per record whose line
+// holds an LF on standard output. An old listing that differs from the new
+// one is kept as "PCBTEXT.BAK" first, with a warning. With
 // the UTF-8 encoding the listing begins with the byte order mark and every
 // record's whole text is in its line, so none is cut.
 // Refuses a source that is "PCBTEXT.TXT" itself, and one that looks like a

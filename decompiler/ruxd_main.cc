@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   rux::SetProgramName("ruxd");
   rux::ExpectDosName(rux::ruxd::DestinationName);
+  rux::ExpectDosName(rux::ruxd::BackupName);
   const rux::ProgramHelp help{"ruxd", rux::ruxd::UsageLine, rux::ruxd::HelpSummary,
                               rux::ruxd::OptionsHelp};
   const rux::CommandLine line = rux::ReadCommandLine(argc, argv, rux::ruxd::Options, help);

@@ -26,6 +26,8 @@ inline constexpr OptionHelp OptionsHelp[] = {
 };
 // Always written in the current directory, wherever the record file lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT.TXT";
+// Where an old listing that differs from the new one is kept.
+inline constexpr std::string_view BackupName = "PCBTEXT.BAK";
 
 // The header's first and last lines are this character, TextWidth times.
 inline constexpr char HeaderRuleCharacter = '=';

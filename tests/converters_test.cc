@@ -331,7 +331,10 @@ TEST(ConvertersTest, RuxdWritesHeaderAndOneLinePerRecord) {
   WriteFileBytes(dir / "BOARD.DAT", RecordFile(records));
   RunResult r = RunIn(Ruxd, dir, {"BOARD.DAT"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output, NormalOutput(Ruxd));
+  EXPECT_EQ(r.output, NormalOutput(Ruxd) +
+                          "Warning: record 1 holds an LF at column 3; an editor may split its "
+                          "line (--utf8 keeps it as a glyph)" +
+                          CrLf);
   const std::string listing = ReadFileBytes(dir / "PCBTEXT.TXT");
   EXPECT_EQ(RecordLinesOf(listing), TextsOf(records));
 
@@ -812,7 +815,8 @@ TEST(ConvertersTest, ArgumentIsOneNameAsTheShellPassedIt) {
 }
 
 // A pipe into "head -1": the reader leaves after its first bytes while the
-// warnings still come. The write fails; the old listing stays.
+// warnings still come. The write fails; the old listing stays, and so does
+// its backup, made before the end's lines.
 TEST(ConvertersTest, StandardOutputClosedEarlyKeepsTheOldListing) {
   auto records = NumberedRecords();
   for (auto& record : records) record.second = "cut\r" + record.second;
@@ -829,7 +833,8 @@ TEST(ConvertersTest, StandardOutputClosedEarlyKeepsTheOldListing) {
   EXPECT_EQ(r.exitCode, 162);
   EXPECT_EQ(r.output, CrLf);
   EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), "the good old listing");
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"CUTS.DAT", "PCBTEXT.TXT"}));
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.BAK"), "the good old listing");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"CUTS.DAT", "PCBTEXT.BAK", "PCBTEXT.TXT"}));
 }
 
 // The last of the output goes out before the new file is put in place: the
@@ -859,7 +864,12 @@ TEST(ConvertersTest, OutputThatFailsAtTheEndKeepsTheOldFile) {
     EXPECT_EQ(r.exitCode, 162);
     EXPECT_EQ(r.output, Opening(*p).substr(0, 128));
     EXPECT_EQ(ReadFileBytes(dir / p->destination), "the good old file");
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"LATE", p->destination}));
+    if (p == &Ruxd) {
+      EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.BAK"), "the good old file");
+      EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"LATE", "PCBTEXT.BAK", p->destination}));
+    } else {
+      EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"LATE", p->destination}));
+    }
   }
 }
 

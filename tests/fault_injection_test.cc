@@ -667,7 +667,12 @@ TEST(FaultInjectionTest, InterruptedCallsAreTriedAgain) {
       const RunResult r = RunProgram(run);
       EXPECT_EQ(r.exitCode, 0);
       EXPECT_EQ(r.errors, "");
+      // ruxd keeps the old listing, the link's target, beside the link.
       std::vector<std::string> entries = {"Source.Dat", "Target", link};
+      if (c.binary == std::string(RUXD_BINARY)) {
+        entries.push_back("PCBTEXT.BAK");
+        EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.BAK"), OldContent);
+      }
       std::sort(entries.begin(), entries.end());
       EXPECT_EQ(dir.Entries(), entries);
       EXPECT_TRUE(std::filesystem::is_symlink(dir / link));

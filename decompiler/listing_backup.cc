@@ -1,0 +1,36 @@
+#include "decompiler/listing_backup.h"
+
+#include "platform/dos_name.h"
+
+namespace rux {
+
+namespace {
+
+std::string BaseName(const std::string& hostPath) {
+  return hostPath.substr(hostPath.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+std::optional<KeptListing> KeepOldListing(DestinationFile& listing, std::string_view backupName) {
+  if (!listing.DiffersFromOld()) return std::nullopt;
+  const MappedName mapped = MapDosName(backupName);
+  SourceFile old;
+  old.OpenHost(listing.ReplacedPath(), listing.Name());
+  DestinationFile backup;
+  backup.Create(mapped);
+  for (std::string_view window = old.Window(); !window.empty(); window = old.Window()) {
+    backup.Put(window);
+    old.Consume(window.size());
+  }
+  old.Close();
+  backup.Close();
+  return KeptListing{BaseName(listing.ReplacedPath()), BaseName(mapped.hostPath)};
+}
+
+std::string KeptListingWarningLine(const KeptListing& kept) {
+  return "Warning: the old " + kept.listing + " differs from the new listing and is kept as " +
+         kept.backup;
+}
+
+}  // namespace rux
