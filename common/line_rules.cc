@@ -7,7 +7,7 @@
 
 namespace rux {
 
-FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
+FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap, LineCut* cut) {
   // One scan serves both steps: what stands before the line's CR or Ctrl-Z
   // is collected up to the cap and skipped beyond it.
   FixedText<TextCapacity> line;
@@ -16,7 +16,9 @@ FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap) {
     const std::string_view window = source.Window();
     if (window.empty()) return line;
     const std::size_t stop = source.StopInWindow();
-    line.Append(window.substr(0, std::min(stop, cap - line.size())));
+    const std::size_t kept = std::min(stop, cap - line.size());
+    line.Append(window.substr(0, kept));
+    if (cut != nullptr && kept < stop) cut->Note(window.substr(kept, stop - kept), stop - kept);
     if (stop == window.size()) {
       source.Consume(stop);
       continue;

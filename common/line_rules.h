@@ -11,11 +11,24 @@ namespace rux {
 
 class DestinationFile;
 
+// What a capped read passed over in its line: how many characters stood
+// beyond the cap, and the first bytes of them, enough to tell a colour code
+// cut in two.
+struct LineCut {
+  static constexpr std::size_t HeadSize = 3;
+  std::size_t count = 0;
+  FixedText<HeadSize> head;
+  void Note(std::string_view skipped, std::size_t characters) {
+    head.Append(skipped.substr(0, HeadSize - head.size()));
+    count += characters;
+  }
+};
+
 // The next line, at most `cap` characters (at most TextCapacity); the rest
-// of the line is skipped through its line end (CR, or CR LF). CR and Ctrl-Z
-// end the collecting and a Ctrl-Z is never consumed; at the physical end
-// the result is empty.
-FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap);
+// of the line is skipped through its line end (CR, or CR LF), and noted in
+// `cut` when one is given. CR and Ctrl-Z end the collecting and a Ctrl-Z is
+// never consumed; at the physical end the result is empty.
+FixedText<TextCapacity> ReadLineCapped(ByteSource& source, std::size_t cap, LineCut* cut = nullptr);
 
 // At most `cap` characters (at most TextCapacity), stopping before a CR or
 // Ctrl-Z, which stays unread; never consumes a line end.

@@ -71,11 +71,12 @@ ListingReader::ListingReader(ByteSource& source, bool forceUtf8) : source_(sourc
 FixedText<TextCapacity> ListingReader::ReadLine(std::size_t cap) {
   cap = std::min(cap, TextCapacity);
   problem_.reset();
+  cut_ = {};
   ++lineNumber_;
   // One text, returned in place: a line is read every time a record is.
   FixedText<TextCapacity> line = encoding_ == ListingEncoding::Utf8 ? ReadUtf8(cap)
-                                 : lines_ == LineEnds::CrRules      ? ReadLineCapped(source_, cap)
-                                                                    : ReadRaw(cap);
+                                 : lines_ == LineEnds::CrRules ? ReadLineCapped(source_, cap, &cut_)
+                                                               : ReadRaw(cap);
   if (encoding_ == ListingEncoding::Raw && !firstUtf8Line_ && HoldsUtf8(line, line.size() == cap))
     firstUtf8Line_ = lineNumber_;
   return line;
@@ -142,7 +143,10 @@ FixedText<TextCapacity> ListingReader::ReadUtf8(std::size_t cap) {
     } else if (std::optional<std::size_t> index = FindLookAlike(ch)) {
       // The line is fitted after the change: "..." may not fit whole.
       NoteLookAlike(*index);
-      text.Append(LookAlikes[*index].ascii.substr(0, cap - text.size()));
+      const std::string_view ascii = LookAlikes[*index].ascii;
+      const std::size_t fits = std::min(ascii.size(), cap - text.size());
+      text.Append(ascii.substr(0, fits));
+      if (fits < ascii.size()) cut_.Note(ascii.substr(fits), ascii.size() - fits);
     } else {
       NoteProblem(text.size() + 1, false, ch);
       text.Append(Unmapped);
@@ -157,6 +161,7 @@ int ListingReader::SkipToStop() {
     const std::string_view window = source_.Window();
     if (window.empty()) return -1;
     const std::size_t stop = source_.LineStopInWindow();
+    NoteCut(window.substr(0, stop));
     if (stop < window.size()) {
       const auto byte = static_cast<unsigned char>(window[stop]);
       source_.Consume(stop);
@@ -164,6 +169,16 @@ int ListingReader::SkipToStop() {
     }
     source_.Consume(window.size());
   }
+}
+
+void ListingReader::NoteCut(std::string_view skipped) {
+  if (skipped.empty()) return;
+  std::size_t characters = skipped.size();
+  // A UTF-8 character is its lead byte and its continuation bytes.
+  if (encoding_ == ListingEncoding::Utf8) {
+    for (char c : skipped) characters -= (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 1 : 0;
+  }
+  cut_.Note(skipped, characters);
 }
 
 void ListingReader::ConsumeLineEnd(int stop) {

@@ -7,6 +7,7 @@
 
 #include "common/byte_source.h"
 #include "common/fixed_text.h"
+#include "common/line_rules.h"
 #include "common/look_alikes.h"
 #include "common/record_format.h"
 
@@ -59,6 +60,8 @@ class ListingReader {
   ListingEncoding Encoding() const { return encoding_; }
   // True once a raw listing's first line-end byte has turned out to be an LF.
   bool LfLineEnds() const { return lines_ == LineEnds::Any && encoding_ == ListingEncoding::Raw; }
+  // What ReadLine passed over beyond its cap in the line it returned last.
+  const LineCut& LastLineCut() const { return cut_; }
   // What went wrong in the line that ReadLine returned last, if anything.
   const std::optional<LineProblem>& LastLineProblem() const { return problem_; }
   // The first raw line that held well-formed multi-byte UTF-8 and no other
@@ -75,11 +78,13 @@ class ListingReader {
   FixedText<TextCapacity> ReadRaw(std::size_t cap);
   FixedText<TextCapacity> ReadUtf8(std::size_t cap);
   // Consumes bytes up to a CR, LF or Ctrl-Z and reports which, or -1 at
-  // the physical end; nothing of the stop byte is consumed.
+  // the physical end; nothing of the stop byte is consumed. What it passes
+  // over is noted in cut_, as characters of the listing's encoding.
   int SkipToStop();
   // Consumes the line end that SkipToStop stopped at: CR and one LF after
   // it, or an LF; nothing at a Ctrl-Z or the physical end.
   void ConsumeLineEnd(int stop);
+  void NoteCut(std::string_view skipped);
   void NoteProblem(std::size_t column, bool brokenByte, char32_t value);
   void NoteLookAlike(std::size_t index);
 
@@ -88,6 +93,7 @@ class ListingReader {
   LineEnds lines_ = LineEnds::Undecided;
   std::size_t lineNumber_ = 0;
   std::optional<LineProblem> problem_;
+  LineCut cut_;
   std::optional<std::size_t> firstUtf8Line_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/colour_code.h"
 #include "common/converter_output.h"
 #include "common/line_rules.h"
 #include "common/listing_kind.h"
@@ -53,6 +54,18 @@ std::string LinesLeftWarningLine(std::optional<std::size_t> lines) {
   return "Warning: " + std::to_string(*lines) + (*lines == 1 ? " line" : " lines") + after;
 }
 
+std::string CutLineWarning(const CutLine& cut) {
+  return "Warning: line " + std::to_string(cut.line) + " is longer than " +
+         std::to_string(TextWidth) + " characters: " + std::to_string(cut.count) +
+         (cut.count == 1 ? " character" : " characters") + " cut" +
+         (cut.colourCode ? ", an @X code was cut" : "");
+}
+
+std::string BlankRecordsWarningLine(std::size_t first) {
+  return "Warning: the listing ends early: records " + std::to_string(first) + " to " +
+         std::to_string(RecordCount) + " are blank";
+}
+
 namespace {
 
 // A pipe or a device may never end, so its lines are not counted: 0 when
@@ -80,13 +93,24 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
   // so that the record loop never grows it.
   std::vector<LineProblem> problems;
   problems.reserve(RecordCount);
+  std::vector<CutLine> cuts;
+  cuts.reserve(RecordCount);
   ListingReader reader(listing, forceUtf8);
+  const bool empty = reader.AtEnd();
   for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextWidth);
   WriteProgress(PassOneMessage);
+  std::optional<std::size_t> firstBlank;  // the first record after the text's end
   for (std::size_t record = 0; record < RecordCount; ++record) {
-    WriteRecord(records, reader.ReadLine(TextWidth));
+    if (!firstBlank && reader.AtEnd()) firstBlank = record + 1;
+    const FixedText<TextCapacity> text = reader.ReadLine(TextWidth);
+    WriteRecord(records, text);
     // The header is skipped unread, so only record lines can lose anything.
     if (reader.LastLineProblem()) problems.push_back(*reader.LastLineProblem());
+    if (const LineCut& cut = reader.LastLineCut(); cut.count > 0) {
+      FixedText<TextWidth + LineCut::HeadSize> across(text);
+      across.Append(cut.head);
+      cuts.push_back({HeaderLines + record + 1, cut.count, ColourCodeAcross(across, text.size())});
+    }
   }
   const bool lfLineEnds = reader.LfLineEnds();
   // The reader leaves the source right after the last record line.
@@ -101,6 +125,12 @@ void CompileListing(const FoundSource& source, bool forceUtf8) {
   if (const std::optional<std::size_t> line = reader.FirstUtf8Line())
     WriteOutLine(ruxc::Utf8HintLine(*line));
   for (const LineProblem& problem : problems) WriteOutLine(LineProblemWarning(problem));
+  for (const CutLine& cut : cuts) WriteOutLine(CutLineWarning(cut));
+  if (empty) {
+    WriteOutLine(ruxc::EmptyListingWarning());
+  } else if (firstBlank) {
+    WriteOutLine(BlankRecordsWarningLine(*firstBlank));
+  }
   if (linesLeft != 0) WriteOutLine(LinesLeftWarningLine(linesLeft));
 
   listing.Close();

@@ -8,6 +8,7 @@
 #include "common/converter_front_end.h"
 #include "common/host_options.h"
 #include "common/listing_reader.h"
+#include "common/record_format.h"
 
 namespace rux::ruxc {
 
@@ -36,6 +37,11 @@ inline constexpr std::string_view LfLineEndsNote =
 inline std::string Utf8HintLine(std::size_t line) {
   return rux::Utf8HintLine(line, "listing", "compile it");
 }
+// After "Pass 2 ...": a listing without a byte.
+inline std::string EmptyListingWarning() {
+  return "Warning: the listing is empty: all " + std::to_string(RecordCount) + " records are blank";
+}
+
 // Always written in the current directory, wherever the listing lies.
 inline constexpr std::string_view DestinationName = "PCBTEXT";
 

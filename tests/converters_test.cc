@@ -141,6 +141,11 @@ std::vector<std::string> TextsOf(const std::vector<std::pair<char, std::string>>
   return texts;
 }
 
+// The warning of a listing whose text ends before record `first`.
+std::string BlankFrom(std::size_t first) {
+  return "Warning: the listing ends early: records " + std::to_string(first) + " to 748 are blank";
+}
+
 TEST(ConvertersTest, RuxcCompilesListingLinesIntoRecords) {
   TempDir dir;
   const std::vector<std::string> lines = {
@@ -155,7 +160,9 @@ TEST(ConvertersTest, RuxcCompilesListingLinesIntoRecords) {
   WriteFileBytes(dir / "MY.TXT", ListingOf(lines));
   RunResult r = RunIn(Ruxc, dir, {"MY.TXT"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output, NormalOutput(Ruxc));
+  EXPECT_EQ(r.output, NormalOutput(Ruxc) +
+                          "Warning: line 14 is longer than 79 characters: 12 characters cut" +
+                          CrLf + BlankFrom(8) + CrLf);
   EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT"),
             CompiledRecords({"Short prompt", std::string(79, 'x'), std::string(79, 'y'), "a\tb",
                              "   leading and trailing   ", "",
@@ -166,7 +173,7 @@ struct ListingCase {
   const char* name;
   std::string listing;
   std::vector<std::string> texts;  // the record texts; blank after them
-  std::string warning{};           // the line after "Pass 2 ...", if any
+  std::string warning{};           // the lines after "Pass 2 ...", if any
 };
 
 TEST(ConvertersTest, RuxcFollowsTheLineRules) {
@@ -179,26 +186,53 @@ TEST(ConvertersTest, RuxcFollowsTheLineRules) {
   for (std::size_t k = 1; k <= Records; ++k) noHeader += "rec " + std::to_string(k) + CrLf;
   for (std::size_t k = 12; k <= Records; ++k) shiftedTexts.push_back("rec " + std::to_string(k));
 
+  std::vector<std::string> lastBlank = manyTexts;
+  lastBlank.pop_back();
+  std::string oneShort = HeaderOfOurOwn();
+  for (const std::string& text : lastBlank) oneShort += text + CrLf;
+
+  const std::string code = std::string(76, 'c') + "@X1Fbright";  // 76 kept, then "@X1"
+  const std::string ends = std::string(75, 'c') + "@X1Fbright";  // the code ends at 79
+  const std::string after = std::string(79, 'c') + "@X1F";       // cut just before it
   const std::vector<ListingCase> cases = {
       {"any eleven header lines are skipped",
        "=\r\n\r\nRUX\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n====\r\nfirst\r\nsecond\r\n",
-       {"first", "second"}},
+       {"first", "second"},
+       BlankFrom(3)},
       {"CR LF LF starts the next line with a LF",
        ListingOf({"abc\r\n\ndef", "ghi"}),
-       {"abc", "\ndef", "ghi"}},
+       {"abc", "\ndef", "ghi"},
+       BlankFrom(4)},
       {"bare CR line ends",
        "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\rfirst\rsecond\r",
-       {"first", "second"}},
-      {"CR CR LF ends two lines", ListingOf({"one\r\r\nthree"}), {"one", "", "three"}},
+       {"first", "second"},
+       BlankFrom(3)},
+      {"CR CR LF ends two lines",
+       ListingOf({"one\r\r\nthree"}),
+       {"one", "", "three"},
+       BlankFrom(4)},
       {"a Ctrl-Z ends the text",
        ListingOf({"before",
                   "cut\x1a"
                   "after",
                   "never read"}),
-       {"before", "cut"}},
+       {"before", "cut"},
+       BlankFrom(3)},
       {"lines after the last record are not read", manyLines, manyTexts,
        "Warning: 5 lines after line 759 not read"},
-      {"a listing without its header loses its first eleven lines", noHeader, shiftedTexts},
+      {"a listing without its header loses its first eleven lines", noHeader, shiftedTexts,
+       BlankFrom(738)},
+      {"a listing one line short leaves the last record blank", oneShort, lastBlank,
+       BlankFrom(748)},
+      {"an empty listing", "", {}, "Warning: the listing is empty: all 748 records are blank"},
+      {"a header alone", HeaderOfOurOwn(), {}, BlankFrom(1)},
+      {"long lines are cut at 79, and a colour code cut in two is named",
+       ListingOf({code, ends, after, std::string(80, 'x') + "\x1a"}),
+       {code.substr(0, 79), ends.substr(0, 79), after.substr(0, 79), std::string(79, 'x')},
+       "Warning: line 12 is longer than 79 characters: 7 characters cut, an @X code was cut" +
+           CrLf + "Warning: line 13 is longer than 79 characters: 6 characters cut" + CrLf +
+           "Warning: line 14 is longer than 79 characters: 4 characters cut" + CrLf +
+           "Warning: line 15 is longer than 79 characters: 1 character cut" + CrLf + BlankFrom(5)},
   };
   for (const ListingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,7 +418,8 @@ TEST(ConvertersTest, EmptySourcesGiveFullFiles) {
   WriteFileBytes(dir / "EMPTY", "");
   RunResult c = RunIn(Ruxc, dir, {"EMPTY"});
   EXPECT_EQ(c.exitCode, 0);
-  EXPECT_EQ(c.output, NormalOutput(Ruxc));
+  EXPECT_EQ(c.output,
+            NormalOutput(Ruxc) + "Warning: the listing is empty: all 748 records are blank" + CrLf);
   const std::string records = ReadFileBytes(dir / "PCBTEXT");
   EXPECT_EQ(records, CompiledRecords({}));
   EXPECT_EQ(records.size(), RecordFileBytes);
@@ -454,7 +489,7 @@ TEST(ConvertersTest, QuietLeavesOutOnlyTheOpeningAndThePassLines) {
       {"a clean run",
        &Ruxc,
        {"IN.TXT"},
-       [](const TempDir& dir) { WriteFileBytes(dir / "IN.TXT", ListingOf({"a"})); },
+       [&texts](const TempDir& dir) { WriteFileBytes(dir / "IN.TXT", ListingOf(texts)); },
        0,
        true,
        ""},
@@ -568,7 +603,7 @@ TEST(ConvertersTest, SourceFoundAlongPathIsOpenedWhereFound) {
                  {}};
   RunResult r = RunProgram(run);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output, NormalOutput(Ruxc));
+  EXPECT_EQ(r.output, NormalOutput(Ruxc) + BlankFrom(2) + CrLf);
   EXPECT_EQ(ReadFileBytes(dir / "WORK/PCBTEXT"), CompiledRecords({"found along the path"}));
 
   run.binary = Ruxd.binary;
@@ -801,7 +836,7 @@ TEST(ConvertersTest, ArgumentIsOneNameAsTheShellPassedIt) {
       }
       RunResult r = RunIn(*p, dir, arguments);
       EXPECT_EQ(r.exitCode, 0) << r.output;
-      EXPECT_EQ(r.output, NormalOutput(*p));
+      EXPECT_EQ(r.output, NormalOutput(*p) + (listing ? BlankFrom(2) + CrLf : ""));
       EXPECT_EQ(r.errors,
                 c.errors.empty() ? "" : std::string(p == &Ruxc ? "ruxc: " : "ruxd: ") + c.errors);
       if (listing) {

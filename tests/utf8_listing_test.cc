@@ -190,7 +190,7 @@ const std::vector<ListingCase> ListingCases = {
      {},
      Bom + Lines({Repeat("\u2550", Width), Repeat("\u00E9", Width + 6) + "tail", "next"}, "\n"),
      {std::string(Width, '\xCD'), std::string(Width, '\x82'), "next"},
-     {}},
+     {"Warning: line 13 is longer than 79 characters: 10 characters cut"}},
     {"UnmappableCharacters",
      {},
      Bom + Lines({"ok", "a\u20ACb\U0001F600c\u20AC"}, CrLf),
@@ -210,7 +210,9 @@ const std::vector<ListingCase> ListingCases = {
       "Warning: line 13: U+2014 and U+2026 are not in code page 437, written as their "
       "look-alikes",
       "Warning: line 14, column 2: U+20AC is not in code page 437, written as \"?\"; U+2018 and "
-      "U+2019 written as their look-alikes"}},
+      "U+2019 written as their look-alikes",
+      // ".." of the ellipsis and "tail" did not fit.
+      "Warning: line 13 is longer than 79 characters: 6 characters cut"}},
     {"BrokenUtf8",
      {},
      Bom + Lines({"x\xE9y", "fine", "\xE2\x94"}, "\n"),
@@ -267,6 +269,11 @@ TEST_P(Utf8ListingCases, CompilesAndReports) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::string notes;
   for (const std::string& note : c.notes) notes += note + CrLf;
+  // A listing that ends before its last record says where the blanks begin.
+  if (c.records.size() < Records) {
+    notes += "Warning: the listing ends early: records " + std::to_string(c.records.size() + 1) +
+             " to 748 are blank" + CrLf;
+  }
   EXPECT_EQ(run.output, Opening(ruxc::TitleLine) + Progress + notes);
   std::string expected;
   for (std::size_t k = 0; k < Records; ++k) {
