@@ -317,11 +317,41 @@ TEST_F(RuxviewTest, MarginWithRecordNumbersFromEightyFourColumns) {
   EXPECT_EQ(narrow->Text(1, 1, 3), "two");
 }
 
+// A display file keeps up to 255 characters of a line: the terminal cuts it.
 TEST_F(RuxviewTest, LongRowsAreCutAtTheTerminalsWidth) {
-  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({std::string(200, 'x'), "next"}));
-  auto terminal = Show({"--range", "1-2", "PCBTEXT.TXT"});
+  WriteFileBytes(dir_ / "SCREEN", std::string(200, 'x') + CrLf + "next" + CrLf);
+  auto terminal = Show({"--display", "--range", "1-2", "SCREEN"});
   EXPECT_EQ(terminal->Row(1), std::string(80, 'x'));
   EXPECT_EQ(terminal->Text(2, 1, 4), "next");
+}
+
+// A listing's line shows as ruxc writes its record: its first 79
+// characters, a colour code cut there shown as the text it has become.
+TEST_F(RuxviewTest, ListingLinesAreCutAsRuxcCutsThem) {
+  const std::string splitCode = std::string(76, 'c') + "@X1Fbright";
+  const std::string utf8 = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"a code cut in two", Listing({splitCode}), splitCode.substr(0, 79)},
+      {"a long line", Listing({std::string(200, 'x')}), std::string(79, 'x')},
+      {"UTF-8 characters count as one each", utf8 + Listing({[] {
+                                               std::string line;
+                                               for (int i = 0; i < 90; ++i) line += "\u00E9";
+                                               return line;
+                                             }()}),
+       std::string(79, 'e')},  // the ASCII stand-in outside a UTF-8 locale
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(dir_ / "PCBTEXT.TXT", c.listing);
+    const RunResult r = Run({"--color=never", "--range", "1", "PCBTEXT.TXT"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, c.row + "\n");
+  }
 }
 
 // The ANSI file, byte for byte: the bytes that a terminal acts on become
@@ -344,8 +374,8 @@ TEST_F(RuxviewTest, AnsFileBytes) {
 }
 
 TEST_F(RuxviewTest, AnsRowsEndBeforeTheEightiethColumn) {
-  WriteFileBytes(dir_ / "PCBTEXT.TXT", Listing({"@X07" + std::string(100, 'y')}));
-  const RunResult r = Run({"--ans", "--range", "1", "PCBTEXT.TXT"});
+  WriteFileBytes(dir_ / "SCREEN", "@X07" + std::string(100, 'y') + CrLf);
+  const RunResult r = Run({"--display", "--ans", "--range", "1", "SCREEN"});
   EXPECT_EQ(r.output, "\x1b[0;37;40m" + std::string(Width, 'y') + "\x1b[0m" + CrLf);
 }
 

@@ -29,6 +29,8 @@ void PromptTexts::Open(std::string_view dosName, SourceKind kind, bool forceUtf8
   if (!display && !listing) return;
   listing_.emplace(file_, forceUtf8);
   if (display) return;
+  // A listing's record line shows as ruxc would write it: cut at TextWidth.
+  lineCap_ = TextWidth;
   for (std::size_t line = 0; line < HeaderLines; ++line) listing_->ReadLine(TextCapacity);
 }
 
@@ -47,7 +49,7 @@ void PromptTexts::OpenFile(std::string_view dosName) {
 }
 
 std::string PromptTexts::Next() {
-  if (listing_) return listing_->ReadLine(TextCapacity).str();
+  if (listing_) return listing_->ReadLine(lineCap_).str();
   return NextRecord();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/listing_reader.h"
+#include "common/record_format.h"
 #include "common/text_file.h"
 
 namespace rux {
@@ -34,9 +35,9 @@ class PromptTexts {
   std::optional<std::time_t> ModificationTime() const { return file_.ModificationTime(); }
   // The text of the next record, starting at record 1: a record file's 79
   // text bytes after its attribute byte, or a listing's line after the
-  // header (at most TextCapacity bytes; UTF-8 after a byte order mark and
-  // LF line ends read back to code page 437 bytes), or a display file's
-  // line. Empty past the end.
+  // header cut at TextWidth as ruxc cuts it (UTF-8 after a byte order mark
+  // and LF line ends read back to code page 437 bytes), or a display file's
+  // line (at most TextCapacity bytes). Empty past the end.
   std::string Next();
   // Whether nothing is left to read: the physical end, or the Ctrl-Z that
   // ends a listing's or a display file's text.
@@ -53,6 +54,7 @@ class PromptTexts {
   std::string NextRecord();
   SourceFile file_;
   std::optional<ListingReader> listing_;  // reads file_ for a listing or a display file
+  std::size_t lineCap_ = TextCapacity;
 };
 
 }  // namespace rux
