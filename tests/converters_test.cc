@@ -923,6 +923,123 @@ TEST(ConvertersTest, ReadOnlyDestinationIsLeftAlone) {
   }
 }
 
+// ruxd run twice over the same directory: what the first run wrote, changed
+// or not, and what stands as the backup decide what the second keeps.
+TEST(ConvertersTest, RuxdKeepsAnOldListingThatDiffers) {
+  const std::string records = RecordFile(NumberedRecords());
+  std::string fresh;  // the listing ruxd writes of `records`
+  {
+    TempDir dir;
+    WriteFileBytes(dir / "BOARD.DAT", records);
+    ASSERT_EQ(RunIn(Ruxd, dir, {"BOARD.DAT"}).exitCode, 0);
+    fresh = ReadFileBytes(dir / "PCBTEXT.TXT");
+  }
+  std::string edited = fresh;
+  edited.replace(edited.find("Prompt 5 "), 9, "Edited 5 ");
+  std::string header = fresh;
+  header[0] = '#';
+  std::string colourTemplate = HeaderOfOurOwn();
+  for (std::size_t k = 1; k <= Records; ++k)
+    colourTemplate += "@X0" + std::to_string(k % 10) + CrLf;
+  const auto kept = [](const std::string& listing, const std::string& backup) {
+    return "Warning: the old " + listing + " differs from the new listing and is kept as " +
+           backup + CrLf;
+  };
+
+  struct Case {
+    const char* what;
+    std::string listingName;                                  // the old listing's name on disk
+    std::string old;                                          // its bytes
+    std::vector<std::pair<std::string, std::string>> before;  // other files beforehand
+    std::string warning;
+    std::vector<std::pair<std::string, std::string>> after;  // the backup, if any
+  };
+  const std::vector<Case> cases = {
+      {"an edited record line",
+       "PCBTEXT.TXT",
+       edited,
+       {},
+       kept("PCBTEXT.TXT", "PCBTEXT.BAK"),
+       {{"PCBTEXT.BAK", edited}}},
+      {"an edited header",
+       "PCBTEXT.TXT",
+       header,
+       {},
+       kept("PCBTEXT.TXT", "PCBTEXT.BAK"),
+       {{"PCBTEXT.BAK", header}}},
+      {"a colour template in lower case",
+       "pcbtext.txt",
+       colourTemplate,
+       {},
+       kept("pcbtext.txt", "PCBTEXT.BAK"),
+       {{"PCBTEXT.BAK", colourTemplate}}},
+      {"an older backup is replaced, in the case it has",
+       "PCBTEXT.TXT",
+       edited,
+       {{"pcbtext.bak", "older"}},
+       kept("PCBTEXT.TXT", "pcbtext.bak"),
+       {{"pcbtext.bak", edited}}},
+      {"the listing as ruxd wrote it",
+       "PCBTEXT.TXT",
+       fresh,
+       {{"PCBTEXT.BAK", "older"}},
+       "",
+       {{"PCBTEXT.BAK", "older"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir / "BOARD.DAT", records);
+    WriteFileBytes(dir / c.listingName, c.old);
+    for (const auto& [name, bytes] : c.before) WriteFileBytes(dir / name, bytes);
+    const RunResult r = RunIn(Ruxd, dir, {"BOARD.DAT"});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.output, NormalOutput(Ruxd) + c.warning);
+    EXPECT_EQ(ReadFileBytes(dir / c.listingName), fresh);
+    std::vector<std::string> entries = {"BOARD.DAT", c.listingName};
+    for (const auto& [name, bytes] : c.after) {
+      EXPECT_EQ(ReadFileBytes(dir / name), bytes) << name;
+      entries.push_back(name);
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(dir.Entries(), entries);
+  }
+}
+
+// A backup that cannot be made stops the run before the listing is
+// replaced: the old listing and whatever stands as the backup stay.
+TEST(ConvertersTest, BackupThatCannotBeMadeKeepsTheOldListing) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> plant;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"a read-only backup",
+       [](const TempDir& dir) {
+         WriteFileBytes(dir / "PCBTEXT.BAK", "older");
+         ASSERT_EQ(chmod((dir / "PCBTEXT.BAK").c_str(), 0444), 0);
+       },
+       "read-only (no write permission)"},
+      {"a directory in its place",
+       [](const TempDir& dir) { std::filesystem::create_directory(dir / "PCBTEXT.BAK"); },
+       "a directory is in the way"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir / "BOARD.DAT", RecordFile(NumberedRecords()));
+    WriteFileBytes(dir / "PCBTEXT.TXT", "my edited listing");
+    c.plant(dir);
+    const RunResult r = RunIn(Ruxd, dir, {"BOARD.DAT"});
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_EQ(r.output, Opening(Ruxd) + "Pass 1 ... Runtime error 005 at 0002:0000." + CrLf);
+    EXPECT_EQ(r.errors, "ruxd: PCBTEXT.BAK (" + dir / "PCBTEXT.BAK" + "): " + c.reason + "\n");
+    EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), "my edited listing");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"BOARD.DAT", "PCBTEXT.BAK", "PCBTEXT.TXT"}));
+  }
+}
+
 TEST(ConvertersTest, DestinationInAMissingDirectoryIsPathNotFound) {
   for (const Program* p : {&Ruxc, &Ruxd}) {
     SCOPED_TRACE(p->binary);

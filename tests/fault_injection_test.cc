@@ -145,6 +145,42 @@ TEST(FaultInjectionTest, ConverterWriteFailsAtEveryBlock) {
   }
 }
 
+// ruxd's backup of an old listing that differs: a limit below the listing's
+// size stops the listing at block k, one above it stops the backup there.
+// The old listing is larger than the new, so every block of the backup is
+// reached; at each, the old listing and the older backup stay.
+TEST(FaultInjectionTest, BackupWriteFailsAtEveryBlock) {
+  const Converter& ruxd = Converters()[1];
+  TempDir dir;
+  WriteFileBytes(dir / "SOURCE", ruxd.source);
+  ASSERT_EQ(RunProgram(ConverterRun(ruxd, dir, "SOURCE")).exitCode, 0);
+  const std::string fresh = ReadFileBytes(dir / "PCBTEXT.TXT");
+  const std::string edited = fresh + std::string(5 * BlockSize + 7, 'e');
+  const rlim_t blocks = (edited.size() + BlockSize - 1) / BlockSize;
+  ASSERT_GT(blocks * BlockSize, fresh.size() + BlockSize);
+
+  for (rlim_t k = 0; k < blocks && !testing::Test::HasFailure(); ++k) {
+    SCOPED_TRACE("limit " + std::to_string(k * BlockSize));
+    WriteFileBytes(dir / "PCBTEXT.TXT", edited);
+    WriteFileBytes(dir / "PCBTEXT.BAK", OldContent);
+    ProgramRun run = ConverterRun(ruxd, dir, "SOURCE");
+    run.fileSizeLimit = k * BlockSize;
+    const RunResult r = RunProgram(run);
+    EXPECT_EQ(r.exitCode, DiskFull);
+    EXPECT_TRUE(EndsWith(r.output, Report(DiskFull, FileOp::Write, k))) << r.output;
+    EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), edited);
+    EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.BAK"), OldContent);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"PCBTEXT.BAK", "PCBTEXT.TXT", "SOURCE"}));
+  }
+  // A limit of exactly the backup's size is enough.
+  WriteFileBytes(dir / "PCBTEXT.TXT", edited);
+  ProgramRun run = ConverterRun(ruxd, dir, "SOURCE");
+  run.fileSizeLimit = edited.size();
+  EXPECT_EQ(RunProgram(run).exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), fresh);
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.BAK"), edited);
+}
+
 // ---------------------------------------------------------------------------
 // The changer's steps, run in a child process as ruxtint runs them: a stop
 // ends that process with the report and the exit code.
