@@ -18,6 +18,7 @@
 #include "common/listing_kind.h"
 #include "common/record_format.h"
 #include "decompiler/decompile_records.h"
+#include "decompiler/listing_backup.h"
 #include "fuzz/fuzz_scratch.h"
 
 namespace rux::fuzz {
@@ -25,6 +26,7 @@ namespace rux::fuzz {
 inline constexpr char SourceName[] = "RECORDS";
 inline constexpr char ListingName[] = "PCBTEXT.TXT";
 inline constexpr char RecordFileName[] = "PCBTEXT";
+inline constexpr char BackupName[] = "PCBTEXT.BAK";
 inline constexpr char OutputName[] = "stdout";
 inline constexpr std::size_t ListingLines = HeaderLines + RecordCount;
 inline const std::string CrLf = "\r\n";
@@ -81,6 +83,28 @@ inline std::string RecordFrame(const std::string& source, std::size_t k) {
 inline std::string BytesLeftWarning(const std::string& source) {
   if (source.size() <= RecordFileSize) return "";
   return BytesLeftWarningLine(source.size() - RecordFileSize) + CrLf;
+}
+
+// What stood as the listing and its backup before a ruxd run.
+struct OldListing {
+  bool existed;
+  std::string listing;
+  std::string backup;
+};
+inline OldListing TakeOldListing() {
+  return {access(ListingName, F_OK) == 0, Slurp(ListingName), Slurp(BackupName)};
+}
+
+// After the run: the warning it must have written last for `old`, the
+// backup checked (the old listing when they differ, else untouched).
+inline std::string KeptWarning(const OldListing& old) {
+  const std::string listing = Slurp(ListingName);
+  if (!old.existed || old.listing == listing) {
+    Check(Slurp(BackupName) == old.backup);
+    return "";
+  }
+  Check(Slurp(BackupName) == old.listing);
+  return KeptListingWarningLine({ListingName, BackupName}) + CrLf;
 }
 
 inline std::string ProgressLines() {

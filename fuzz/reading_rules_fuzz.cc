@@ -1,6 +1,6 @@
 // The reading rules over arbitrary bytes and caps, held against a plain
-// model of the rules: once over memory, once through a real source file
-// whose 128-byte buffer loads must not change any result.
+// model of the rules (what a capped line passes over included): once over memory, once through a
+// real source file whose 128-byte buffer loads must not change any result.
 //
 // Input: a window size, a count k, then k pairs (operation, cap), then the
 // source bytes.
@@ -28,14 +28,22 @@ constexpr unsigned char Lf = 10;
 constexpr unsigned char CtrlZ = 26;
 constexpr std::size_t MaxCap = 255;
 
+// A line's cut as the two readers report it: NUL, the count, NUL, the head.
+std::string CutOf(std::size_t count, const std::string& head) {
+  return std::string(1, '\0') + std::to_string(count) + std::string(1, '\0') + head;
+}
+
 // The rules as index arithmetic over the whole text.
 class ModelReader {
  public:
   explicit ModelReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
 
+  // The line, then what was passed over beyond the cap (as CutOf shows it).
   std::string LineCapped(std::size_t cap) {
     std::string text = TextField(cap);
     std::size_t stop = NextStop(at_);
+    const std::string skipped(bytes_.begin() + at_, bytes_.begin() + stop);
+    text += CutOf(skipped.size(), skipped.substr(0, rux::LineCut::HeadSize));
     if (stop == bytes_.size() || bytes_[stop] == CtrlZ) {
       at_ = stop;  // the physical end, or a Ctrl-Z that stays unread
     } else {
@@ -75,8 +83,10 @@ struct Operation {
 
 std::string Apply(rux::ByteSource& source, const Operation& op) {
   switch (op.kind) {
-    case Operation::LineCapped:
-      return rux::ReadLineCapped(source, op.cap).str();
+    case Operation::LineCapped: {
+      rux::LineCut cut;
+      return rux::ReadLineCapped(source, op.cap, &cut).str() + CutOf(cut.count, cut.head.str());
+    }
     case Operation::TextField:
       return rux::ReadTextField(source, op.cap).str();
     case Operation::RawByte:
@@ -139,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const Operation& op : ops) {
     const std::string expected = Apply(model, op);
-    Check(expected.size() <= op.cap || op.kind == Operation::RawByte);
+    // A capped line collects as a text field does; its cut follows it.
+    Check(expected.size() <= op.cap || op.kind != Operation::TextField);
     Check(Apply(memory, op) == expected);
     Check(memory.Position() == model.Position());
     Check(Apply(file, op) == expected);

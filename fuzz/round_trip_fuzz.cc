@@ -2,8 +2,9 @@
 // always has its 759 lines, the record file always its 59,840 bytes, and
 // each record comes back as its own frame's text up to the first CR or
 // Ctrl-Z (all of it when there is none), fitted to 79 characters, after
-// the attribute "0". Standard output is checked too: the progress lines and
-// one warning per cut record.
+// the attribute "0". Standard output is checked too: the progress lines,
+// one warning per cut record and per record holding an LF, and the one of
+// the backup when the previous input's listing differs.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What each record must become: its frame's text up to the first CR or
   // Ctrl-Z, and a warning for the records that such a byte cut short.
   std::string expectedLines[rux::RecordCount];
+  // Then one for each record whose line holds an LF.
   std::string warnings;
+  std::string lineFeeds;
   for (std::size_t k = 0; k < rux::RecordCount; ++k) {
     const std::string frame = RecordFrame(source, k);
     const std::size_t cut = frame.find_first_of("\r\x1a");
@@ -79,13 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       warnings +=
           rux::CutWarningLine(k + 1, cut + 1, static_cast<unsigned char>(frame[cut])) + CrLf;
     }
+    if (const std::size_t lf = expectedLines[k].find('\n'); lf != std::string::npos)
+      lineFeeds += rux::LfWarningLine(k + 1, lf + 1) + CrLf;
   }
 
-  warnings += BytesLeftWarning(source);
+  warnings += lineFeeds + BytesLeftWarning(source);
 
+  // The listing of the previous input stands: one that differs is kept.
+  const OldListing old = TakeOldListing();
   ResetOutput();
   rux::DecompileRecords(Found(SourceName));
-  Check(TakeOutput() == ProgressLines() + warnings);
+  Check(TakeOutput() == ProgressLines() + warnings + KeptWarning(old));
 
   const std::string listing = Slurp(ListingName);
   std::size_t lines = 0;

@@ -57,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string texts[rux::RecordCount];
   for (std::size_t k = 0; k < rux::RecordCount; ++k) texts[k] = RecordFrame(source, k);
 
-  // Nothing is cut; only bytes after the last record are told.
+  // Nothing is cut; only bytes after the last record are told, and an old
+  // listing that differs is kept.
   ResetOutput();
+  const OldListing old = TakeOldListing();
   rux::DecompileRecords(Found(SourceName), rux::ListingEncoding::Utf8);
-  Check(TakeOutput() == ProgressLines() + BytesLeftWarning(source));
+  Check(TakeOutput() == ProgressLines() + BytesLeftWarning(source) + KeptWarning(old));
 
   const std::string listing = Slurp(ListingName);
   Check(listing.compare(0, rux::Utf8ByteOrderMark.size(), rux::Utf8ByteOrderMark) == 0);
