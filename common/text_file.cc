@@ -163,6 +163,11 @@ bool DestinationFile::DiffersFromOld() {
   return differs;
 }
 
+void DestinationFile::CloseByMoving(const std::string& oldHostPath) {
+  open_ = false;
+  if (int error = file_.CommitByMoving(oldHostPath)) Stop(error, FileOp::Close, 0);
+}
+
 void DestinationFile::Close() {
   if (length_ > 0) WriteBlock();
   open_ = false;

@@ -90,12 +90,17 @@ class DestinationFile {
   // of the file that Close will replace (false when none stands there).
   // The last call before Close; stops when that file cannot be read.
   bool DiffersFromOld();
+  // After DiffersFromOld: the old file may not be read by this user.
+  bool OldUnreadable() const { return file_.OldUnreadable(); }
   // The name the destination was created under, as the user wrote it.
   const std::string& Name() const { return name_; }
   // The host path of the file that Close replaces (a link's target).
   const std::string& ReplacedPath() const { return file_.Target(); }
   // Writes what is buffered, adds nothing, and puts the new file in place.
   void Close();
+  // Puts the file at `oldHostPath` itself in place instead of what was
+  // put, for bytes this user may not read; stops on failure.
+  void CloseByMoving(const std::string& oldHostPath);
 
  private:
   void WriteBlock();

@@ -15,17 +15,24 @@ std::string BaseName(const std::string& hostPath) {
 std::optional<KeptListing> KeepOldListing(DestinationFile& listing, std::string_view backupName) {
   if (!listing.DiffersFromOld()) return std::nullopt;
   const MappedName mapped = MapDosName(backupName);
-  SourceFile old;
-  old.OpenHost(listing.ReplacedPath(), listing.Name());
   DestinationFile backup;
   backup.Create(mapped);
+  const KeptListing kept{BaseName(listing.ReplacedPath()), BaseName(mapped.hostPath)};
+  if (listing.OldUnreadable()) {
+    // Bytes that cannot be read cannot be copied: the old file itself
+    // becomes the backup, and the new listing then takes the empty place.
+    backup.CloseByMoving(listing.ReplacedPath());
+    return kept;
+  }
+  SourceFile old;
+  old.OpenHost(listing.ReplacedPath(), listing.Name());
   for (std::string_view window = old.Window(); !window.empty(); window = old.Window()) {
     backup.Put(window);
     old.Consume(window.size());
   }
   old.Close();
   backup.Close();
-  return KeptListing{BaseName(listing.ReplacedPath()), BaseName(mapped.hostPath)};
+  return kept;
 }
 
 std::string KeptListingWarningLine(const KeptListing& kept) {

@@ -511,6 +511,11 @@ int ReplacementFile::WriteFailed(int err) {
 int ReplacementFile::DiffersFromOld(bool& differs) {
   differs = false;
   if (!replacing_) return 0;
+  // The effective user's own answer: root may read the file anyway.
+  if (faccessat(AT_FDCWD, target_.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
+    differs = oldUnreadable_ = true;
+    return 0;
+  }
   int old = -1;
   if (int error = OpenRegularHostFile(target_, old)) return error;
   constexpr std::size_t Block = 128;
@@ -562,6 +567,16 @@ int ReplacementFile::Commit() {
   ForgetPendingTemporary(slot_);
   slot_ = -1;
   temporary_.clear();
+  if (scanCurrent_) AdoptOwnEntry(target_);
+  SyncDirectory(DirectoryOf(target_));
+  return 0;
+}
+
+int ReplacementFile::CommitByMoving(const std::string& oldPath) {
+  int err = 0;
+  while (rename(oldPath.c_str(), target_.c_str()) != 0 && (err = errno) == EINTR) err = 0;
+  Discard();
+  if (err != 0) return DosError(err, FileOp::Close, target_);
   if (scanCurrent_) AdoptOwnEntry(target_);
   SyncDirectory(DirectoryOf(target_));
   return 0;

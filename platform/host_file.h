@@ -116,9 +116,11 @@ class ReplacementFile {
   int Write(const unsigned char* data, std::size_t size);
 
   // Sets `differs` when a file stands at the destination and its bytes are
-  // not those written so far; a missing one differs from nothing. Returns 0
-  // or the DOS error number of a failed open or read (the temporary stays).
+  // not those written so far; a missing one differs from nothing, and one
+  // this user may not read differs too (OldUnreadable then says so). Returns
+  // 0 or the DOS error number of a failed open or read (the temporary stays).
   int DiffersFromOld(bool& differs);
+  bool OldUnreadable() const { return oldUnreadable_; }
 
   // The file that Commit replaces: the destination, or a link's target.
   const std::string& Target() const { return target_; }
@@ -128,6 +130,12 @@ class ReplacementFile {
   // directory. Returns 0 or the DOS error number; on failure the temporary
   // is gone and the old file is as it was.
   int Commit();
+
+  // Puts the file at `oldPath` itself, by rename, in the destination's
+  // place instead of the temporary, which is removed: for a file whose bytes
+  // cannot be read to be copied. Returns 0 or the DOS error number; on
+  // failure both files are as they were.
+  int CommitByMoving(const std::string& oldPath);
 
   // Removes the temporary, if any.
   void Discard();
@@ -140,9 +148,10 @@ class ReplacementFile {
   int slot_ = -1;  // where a signal handler finds the temporary
   std::string target_;
   std::string temporary_;
-  bool replacing_ = false;    // an old file stands at target_
-  bool scanCurrent_ = false;  // the run's read of the directory was current
-  mode_t mode_ = 0;           // permission bits the new file gets
+  bool replacing_ = false;      // an old file stands at target_
+  bool oldUnreadable_ = false;  // that file may not be read by this user
+  bool scanCurrent_ = false;    // the run's read of the directory was current
+  mode_t mode_ = 0;             // permission bits the new file gets
   uid_t owner_ = 0;
   gid_t group_ = 0;
 };

@@ -1040,6 +1040,52 @@ TEST(ConvertersTest, BackupThatCannotBeMadeKeepsTheOldListing) {
   }
 }
 
+// An old listing its user may not read (write-only, say) cannot be compared
+// or copied: it is taken as changed and moved whole to the backup, mode and
+// bytes as they were. Root reads anything, so root runs it as nobody.
+TEST(ConvertersTest, AnOldListingThatMayNotBeReadIsMovedWholeToTheBackup) {
+  constexpr uid_t Nobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+  const std::string records = RecordFile(NumberedRecords());
+  std::string fresh;
+  {
+    TempDir dir;
+    WriteFileBytes(dir / "BOARD.DAT", records);
+    ASSERT_EQ(RunIn(Ruxd, dir, {"BOARD.DAT"}).exitCode, 0);
+    fresh = ReadFileBytes(dir / "PCBTEXT.TXT");
+  }
+  TempDir dir;
+  WriteFileBytes(dir / "BOARD.DAT", records);
+  WriteFileBytes(dir / "PCBTEXT.TXT", "an old listing, write-only");
+  ASSERT_EQ(chmod((dir / "PCBTEXT.TXT").c_str(), 0200), 0);
+  ProgramRun run;
+  run.binary = Ruxd.binary;
+  run.arguments = {"BOARD.DAT"};
+  run.directory = dir.path();
+  if (root) {
+    for (const std::string& path : {dir.path(), dir / "BOARD.DAT", dir / "PCBTEXT.TXT"})
+      ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+    run.arguments = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", Ruxd.binary,
+                     "BOARD.DAT"};
+    run.binary = "/usr/bin/setpriv";
+  }
+  const RunResult r = RunProgram(run);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.output, NormalOutput(Ruxd) +
+                          "Warning: the old PCBTEXT.TXT differs from the new listing and is kept "
+                          "as PCBTEXT.BAK" +
+                          CrLf);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"BOARD.DAT", "PCBTEXT.BAK", "PCBTEXT.TXT"}));
+  struct stat backup {};
+  ASSERT_EQ(stat((dir / "PCBTEXT.BAK").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_mode & 07777, 0200u);
+  ASSERT_EQ(chmod((dir / "PCBTEXT.BAK").c_str(), 0600), 0);
+  ASSERT_EQ(chmod((dir / "PCBTEXT.TXT").c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.BAK"), "an old listing, write-only");
+  EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), fresh);
+}
+
 TEST(ConvertersTest, DestinationInAMissingDirectoryIsPathNotFound) {
   for (const Program* p : {&Ruxc, &Ruxd}) {
     SCOPED_TRACE(p->binary);
