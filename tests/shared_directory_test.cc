@@ -35,6 +35,7 @@ struct Destination {
   std::string otherCase;               // the same name in another case
   std::string directory;               // a directory on the way, relative to it; empty when none
   bool reportOnStandardError = false;  // ruxview keeps its output for the page
+  std::string runnersFile;             // a file there that must be the runner's own
 };
 
 std::vector<Destination> Destinations() {
@@ -43,6 +44,16 @@ std::vector<Destination> Destinations() {
   return {
       {"ruxc", RUXC_BINARY, {"list.txt"}, "PCBTEXT", "PcbText", ""},
       {"ruxd", RUXD_BINARY, {"records.dat"}, "PCBTEXT.TXT", "Pcbtext.Txt", ""},
+      // The old listing that differs from the new one is the runner's, so
+      // that the backup is what meets the plant.
+      {"ruxd backup",
+       RUXD_BINARY,
+       {"records.dat"},
+       "PCBTEXT.BAK",
+       "Pcbtext.Bak",
+       "",
+       false,
+       "pcbtext.txt"},
       {"ruxtint pcbtext", RUXTINT_BINARY, script, "pcbtext", "PCBTEXT", ""},
       {"ruxtint external file", RUXTINT_BINARY, script, "disp/pcbtext.1", "disp/PCBTEXT.1", "disp"},
       {"ruxview -o",
@@ -146,6 +157,10 @@ void PlantLink(const std::string& target, const std::string& at, uid_t owner) {
 }
 
 RunResult RunAs(uid_t runner, const Destination& destination, const std::string& directory) {
+  if (!destination.runnersFile.empty()) {
+    const std::string file = directory + "/" + destination.runnersFile;
+    EXPECT_EQ(chown(file.c_str(), runner, NoGroup), 0) << file;
+  }
   ProgramRun run;
   run.binary = destination.binary;
   run.arguments = destination.arguments;
