@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text_file.h"
+
 namespace rux {
 
 // What one run of the changer carries from step to step.
@@ -14,6 +16,9 @@ struct ChangerState {
   std::uint64_t externalCount = 0;    // "@E@" replacements, never wraps
   std::string templateLine;           // capacity TextCapacity
   std::uint64_t externalWritten = 0;  // external display files written
+  // pcbtext and the external display files, complete, waiting to go into
+  // place together at the end of the run.
+  StagedFiles scheme;
 };
 
 }  // namespace rux

@@ -55,9 +55,6 @@ inline constexpr std::string_view InterpreterSwitch = "/C ";
 inline constexpr std::string_view MakeDirCommand = "md ";
 inline constexpr char ArgumentBlank = ' ';
 inline constexpr const char* InterpreterVariable = "COMSPEC";
-// What makes the directory when no interpreter is named.
-inline constexpr std::string_view HostMakeDir = "mkdir";
-inline constexpr std::string_view EndOfOptions = "--";
 
 // Row 7: why a prompt asks again, "<opening> (<reason>): <name>".
 inline constexpr std::string_view WhyNoPcbtext = "Cannot open pcbtext";
@@ -67,6 +64,9 @@ inline constexpr std::string_view NameTooLong = "name longer than 79 characters"
 inline constexpr std::string_view WhyNoPath = "No path given: there is no directory to make";
 inline constexpr std::string_view WhyPathTooLong =
     "Path longer than 120 characters: the command that makes it would cut it";
+inline constexpr std::string_view WhyNoDirectory = "Cannot make the directory";
+inline constexpr std::string_view WhyNoDisplayFiles = "Cannot write the external files";
+inline constexpr std::string_view NotAName = "not a valid name";
 // Short reasons for DOS error numbers; any other is shown by its number.
 inline constexpr struct {
   RunError error;

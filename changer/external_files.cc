@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "changer/changer_texts.h"
@@ -14,7 +13,6 @@
 #include "common/line_rules.h"
 #include "common/listing_reader.h"
 #include "common/record_format.h"
-#include "common/stop.h"
 #include "common/text_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
@@ -22,18 +20,6 @@
 namespace rux {
 
 namespace {
-
-// The directory the external templates live in, "ext" below the current one.
-constexpr std::string_view TemplateDirectory =
-    texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
-
-// Writing into the templates' own directory would replace every template
-// with its own substituted first line.
-bool IsTemplateDirectory(std::string_view externalPath) {
-  std::optional<std::string> external = ResolveDosName(HostName(externalPath));
-  std::optional<std::string> templates = ResolveDosName(TemplateDirectory);
-  return external && templates && SameHostFile(*external, *templates);
-}
 
 void WriteExternalFile(ChangerState& state, const std::string& templateName,
                        const std::string& displayName) {
@@ -45,7 +31,7 @@ void WriteExternalFile(ChangerState& state, const std::string& templateName,
   SubstituteTokens(state);
   display.Put(state.templateLine);
   source.Close();
-  display.Close();
+  display.CloseInto(state.scheme);
 }
 
 }  // namespace
@@ -55,8 +41,6 @@ void WriteExternalFiles(ChangerState& state, RunObserver& observer) {
   const std::uint64_t total = state.externalCount;
   observer.Counted(0, total);
   if (total == 0) return;
-  if (IsTemplateDirectory(state.externalPath))
-    StopWithLine(texts::TemplateDirectoryRefusal, ExitCode::Refused);
 
   for (std::uint64_t index = 1; index <= total; ++index) {
     observer.Counted(index, total);

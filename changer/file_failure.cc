@@ -1,10 +1,20 @@
 #include "changer/file_failure.h"
 
+#include <algorithm>
+
 #include "changer/changer_texts.h"
+#include "changer/screen_layout.h"
 #include "common/stop.h"
 #include "platform/dos_name.h"
 
 namespace rux {
+
+std::string PromptReason(std::string_view opening, std::string_view why, std::string_view name) {
+  std::string reason = std::string(opening) + " (" + std::string(why) + "): " + std::string(name);
+  reason.resize(std::min(reason.size(), ReasonWidth));
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  return reason;
+}
 
 std::string DosErrorReason(int error) {
   for (const auto& known : texts::DosErrorReasons) {

@@ -7,6 +7,10 @@
 
 namespace rux {
 
+// A prompt's reason for asking again, "<opening> (<why>): <name>", cut to
+// the row it is shown on; blanks at its end show nothing and are left out.
+std::string PromptReason(std::string_view opening, std::string_view why, std::string_view name);
+
 // The short reason for a DOS error number ("access denied, error 5").
 std::string DosErrorReason(int error);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
 #include "changer/changer_texts.h"
@@ -34,29 +33,16 @@ std::vector<std::string> SplitArguments(std::string_view arguments) {
 }  // namespace
 
 std::string InterpreterProgram() {
-  if (const char* interpreter = std::getenv(texts::InterpreterVariable))
-    return std::string(interpreter).substr(0, std::min(TextCapacity, DosNameLimit));
-  return std::string(texts::HostMakeDir);
+  const char* interpreter = std::getenv(texts::InterpreterVariable);
+  if (interpreter == nullptr) return {};
+  return std::string(interpreter).substr(0, std::min(TextCapacity, DosNameLimit));
 }
 
 int StartInterpreter(Console& console, std::string_view arguments, ChildOutput output) {
-  std::vector<std::string> pieces = SplitArguments(arguments.substr(0, InterpreterArgumentLimit));
   // The host gets the answer in the locale's character set, as it was typed.
   std::vector<std::string> childArguments;
-  for (const std::string& piece : pieces) childArguments.push_back(HostName(piece));
-  if (std::getenv(texts::InterpreterVariable) == nullptr) {
-    // No interpreter named: the host makes the directory itself, with the
-    // answer (what follows "/C md ") mapped the way the file layer maps
-    // names. A name that maps to nothing goes as typed, so that mkdir
-    // reports it; so does one too long to map whole, never made cut.
-    childArguments = {std::string(texts::EndOfOptions)};
-    if (pieces.size() > AnswerPiece) {
-      const std::string& name = pieces[AnswerPiece];
-      std::optional<std::string> hostPath;
-      if (name.size() <= DosNameLimit) hostPath = ResolveDosName(HostName(name));
-      childArguments.push_back(hostPath ? *hostPath : HostName(name));
-    }
-  }
+  for (const std::string& piece : SplitArguments(arguments.substr(0, InterpreterArgumentLimit)))
+    childArguments.push_back(HostName(piece));
   console.SuspendForChild();
   const int status = RunChild(InterpreterProgram(), childArguments, output);
   console.ResumeAfterChild();

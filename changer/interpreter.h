@@ -13,7 +13,7 @@ namespace rux {
 inline constexpr std::size_t InterpreterArgumentLimit = 126;
 
 // The program that makes the directory: COMSPEC's value, cut as the
-// system cuts a program name, or the host's mkdir when it is not set.
+// system cuts a program name; empty when it is not set.
 std::string InterpreterProgram();
 
 // Runs the directory-making command ("/C md " + answer) as a child, with

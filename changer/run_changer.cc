@@ -14,7 +14,10 @@ ChangerEnd RunChanger(Console& console, ChangerState& state, RunObserver& observ
   AskExternalPath(console, state, observer);
   PickColours(console, state);
   const bool templateFound = CompileTemplate(state, observer);
-  if (templateFound) WriteExternalFiles(state, observer);
+  if (templateFound) {
+    WriteExternalFiles(state, observer);
+    state.scheme.PutInPlace();
+  }
   console.ClearScreen();
   console.Flush();  // the final clear shows before the terminal is handed back
   return templateFound ? ChangerEnd::Done : ChangerEnd::NoTemplate;

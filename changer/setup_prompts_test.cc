@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -468,6 +469,43 @@ TEST_F(SetupPromptsTest, WithoutComspecAnExistingDirectoryIsAccepted) {
   EXPECT_EQ(state.externalPath, "EXT\\");
   EXPECT_TRUE(fs::exists("ext/keep"));
   EXPECT_EQ(RowText(console.Grid(), 7), "");
+}
+
+// Writing into the templates' own directory would replace every template
+// with its own substituted first line: refused at the prompt, however it is
+// spelt, as soon as the template asks for external files, and only then.
+TEST_F(SetupPromptsTest, TheTemplatesOwnDirectoryIsRefusedWhenExternalFilesAreDue) {
+  fs::create_directory("ext");
+  fs::create_directory("out");
+  fs::create_directory_symlink("ext", "link");
+  const std::string header = [] {
+    std::string lines;
+    for (int line = 0; line < 11; ++line) lines += "header @E@\r\n";
+    return lines;
+  }();
+  const std::string absolute = (dir_ / "ext").string();
+  for (const std::string& spelling : {std::string("ext"), std::string("EXT"), std::string(".\\Ext"),
+                                      std::string("link"), std::string("out\\..\\ext"), absolute}) {
+    for (const bool filesDue : {true, false}) {
+      SCOPED_TRACE(spelling + (filesDue ? ", files due" : ", no files"));
+      std::ofstream("pcbtext.txt", std::ios::trunc) << header + (filesDue ? "@E@\r\n" : "none\r\n");
+      RecordingDevice device;
+      Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
+      device.Type(spelling + "\r");
+      device.Type("out\r");
+      ScreenObserver screen(console);
+      ChangerState state;
+      AskExternalPath(console, state, screen);
+      const bool refused =
+          std::any_of(device.grids.begin(), device.grids.end(), [](const ScreenGrid& grid) {
+            return RowText(grid, 7) ==
+                   "The external file path is the template directory ext, nothing written there";
+          });
+      EXPECT_EQ(refused, filesDue);
+      EXPECT_EQ(state.externalPath, (filesDue ? std::string("out") : spelling) + "\\");
+      EXPECT_EQ(std::distance(fs::directory_iterator("ext"), fs::directory_iterator()), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -44,7 +44,30 @@ constexpr int CountTicks() {
 static_assert(CountTicks() == BarLength, "one tick per glyph of the bar");
 static_assert(IsTickRecord(static_cast<int>(RecordCount)), "the last record completes the bar");
 
+void SkipHeader(ListingReader& reader) {
+  for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextCapacity);
+}
+
 }  // namespace
+
+std::uint64_t CountExternalFiles(std::string_view externalPath) {
+  SourceFile source;
+  int error = 0;
+  if (source.TryOpen(texts::TemplateName, error) != ProbeOutcome::Opened) return 0;
+  ChangerState trial;
+  // The count depends on the colour codes' length only, which is the same
+  // for every colour: the picks made later change nothing in it.
+  trial.colourCode.fill(std::string(texts::ColourCodePrefix) + texts::HexDigits.front());
+  trial.externalPath = externalPath;
+  ListingReader reader(source, false);
+  SkipHeader(reader);
+  for (std::size_t record = 1; record <= RecordCount; ++record) {
+    trial.templateLine = reader.ReadLine(TextCapacity);
+    SubstituteTokens(trial);
+  }
+  source.Close();
+  return trial.externalCount;
+}
 
 bool CompileTemplate(ChangerState& state, RunObserver& observer) {
   int error = 0;
@@ -62,7 +85,7 @@ bool CompileTemplate(ChangerState& state, RunObserver& observer) {
   source.Open(texts::TemplateName);
 
   ListingReader reader(source, false);  // a template saved as UTF-8 or with LF ends reads too
-  for (std::size_t line = 0; line < HeaderLines; ++line) reader.ReadLine(TextCapacity);
+  SkipHeader(reader);
 
   for (int record = 1; record <= static_cast<int>(RecordCount); ++record) {
     if (IsTickRecord(record)) observer.Ticked(++ticks);
@@ -72,7 +95,8 @@ bool CompileTemplate(ChangerState& state, RunObserver& observer) {
   }
 
   source.Close();
-  records.Close();
+  // It goes into place after the external files it points at.
+  records.CloseInto(state.scheme, StageOrder::Last);
   return true;
 }
 

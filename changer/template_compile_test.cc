@@ -1,6 +1,7 @@
 #include "changer/template_compile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,11 +66,14 @@ class CompileTemplateTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     previous_ = fs::current_path();
+    pthread_sigmask(SIG_SETMASK, nullptr, &signals_);
     fs::current_path(dir_);
     state_.colourCode = {"@X0A", "@X0B", "@X0C"};
     state_.externalPath = "P\\";
   }
   void TearDown() override {
+    // Putting files in place holds the stop signals for the rest of a run.
+    pthread_sigmask(SIG_SETMASK, &signals_, nullptr);
     fs::current_path(previous_);
     fs::remove_all(dir_);
   }
@@ -94,6 +98,7 @@ class CompileTemplateTest : public ::testing::Test {
  private:
   fs::path dir_;
   fs::path previous_;
+  sigset_t signals_;
 };
 
 TEST_F(CompileTemplateTest, WithoutTemplateTouchesNothing) {
@@ -116,6 +121,7 @@ TEST_F(CompileTemplateTest, WithoutTemplateTouchesNothing) {
 TEST_F(CompileTemplateTest, EmptyTemplateGivesBlankRecords) {
   WriteFile("pcbtext.txt", "");
   ASSERT_TRUE(CompileTemplate(state_, screen_));
+  state_.scheme.PutInPlace();
   std::string expected;
   for (std::size_t k = 0; k < Records; ++k) expected += "0" + Blank(79);
   EXPECT_EQ(ReadFile("pcbtext"), expected);
@@ -126,6 +132,7 @@ TEST_F(CompileTemplateTest, ReplacesAnOldRecordFileWhole) {
   WriteFile("pcbtext", std::string(70000, 'x'));
   WriteFile("pcbtext.txt", Header + "only\r\n");
   ASSERT_TRUE(CompileTemplate(state_, screen_));
+  state_.scheme.PutInPlace();
   const std::string records = ReadFile("pcbtext");
   ASSERT_EQ(records.size(), 59840u);
   EXPECT_EQ(RecordAt(records, 1), Record("only"));
@@ -137,6 +144,7 @@ TEST_F(CompileTemplateTest, HeaderTokensAreNeitherReplacedNorCounted) {
   for (int line = 1; line <= 11; ++line) header += "@E@ @1@ @E@\r\n";
   WriteFile("pcbtext.txt", header + "first @E@\r\n");
   ASSERT_TRUE(CompileTemplate(state_, screen_));
+  state_.scheme.PutInPlace();
   EXPECT_EQ(state_.externalCount, 1u);
   const std::string records = ReadFile("pcbtext");
   EXPECT_EQ(RecordAt(records, 1), Record("first P\\"));
@@ -151,6 +159,7 @@ TEST_F(CompileTemplateTest, SubstitutesBeforeCuttingToTheRecordWidth) {
   WriteFile("pcbtext.txt", Header + exact + "\r\n" + nearEnd + "\r\n" + longPath + "\r\n" +
                                "@2@short@3@\r\n" + "\r\n" + std::string(100, 'l') + "\r\n");
   ASSERT_TRUE(CompileTemplate(state_, screen_));
+  state_.scheme.PutInPlace();
   const std::string records = ReadFile("pcbtext");
   ASSERT_EQ(records.size(), 59840u);
   EXPECT_EQ(RecordAt(records, 1), "0" + exact);
@@ -168,6 +177,7 @@ TEST_F(CompileTemplateTest, LinesLongerThan255KeepTheirFirst255) {
   const std::string longLine = std::string(252, 'x') + "@E@" + "@E@" + std::string(100, 't');
   WriteFile("pcbtext.txt", Header + longLine + "\r\nsecond\r\n");
   ASSERT_TRUE(CompileTemplate(state_, screen_));
+  state_.scheme.PutInPlace();
   EXPECT_EQ(state_.externalCount, 1u);
   const std::string records = ReadFile("pcbtext");
   EXPECT_EQ(RecordAt(records, 1), "0" + std::string(79, 'x'));
@@ -199,6 +209,7 @@ TEST_F(CompileTemplateTest, ProgressBarTicksAtTheTickRecordsOnly) {
   console_.WriteText("left from the prompts");
   const int presents = device_.presents;
   ASSERT_TRUE(CompileTemplate(state_, observer));
+  state_.scheme.PutInPlace();
 
   std::vector<std::uint64_t> records;
   for (std::uint64_t record = 20; record <= 720; record += 28) records.push_back(record);
@@ -238,6 +249,7 @@ TEST_F(CompileTemplateTest, ClearsOnlyRowsFourToTwentyThree) {
     console_.WriteText("#");
   }
   ASSERT_TRUE(CompileTemplate(state_, screen_));
+  state_.scheme.PutInPlace();
   const ScreenGrid& grid = console_.Grid();
   for (int row = 1; row <= 25; ++row) {
     const bool cleared = row >= 4 && row <= 23;
@@ -281,11 +293,14 @@ TEST_F(CompileTemplateTest, EditorFormsCompileLikeTheCrLfTemplate) {
 
   auto compile = [&](const std::string& bytes, ScreenGrid& grid) {
     WriteFile("pcbtext.txt", bytes);
-    ChangerState state = state_;
+    ChangerState state;
+    state.colourCode = state_.colourCode;
+    state.externalPath = state_.externalPath;
     ScriptedDevice device;
     Console console(device, 80, 25, LightGreyOnBlack, [] { std::abort(); });
     ScreenObserver screen(console);
     EXPECT_TRUE(CompileTemplate(state, screen));
+    state.scheme.PutInPlace();
     grid = console.Grid();
     return std::make_pair(ReadFile("pcbtext"), state.externalCount);
   };

@@ -106,7 +106,10 @@ std::optional<std::uint64_t> SourceFile::SkipRest() {
 // An unclosed destination leaves the old file: file_ removes its temporary.
 DestinationFile::~DestinationFile() = default;
 
-void DestinationFile::Stop(int error, FileOp op, std::uint64_t block) const {
+namespace {
+
+[[noreturn]] void StopOnDestination(int error, FileOp op, std::uint64_t block,
+                                    std::string_view name, std::string_view hostPath) {
   // Creating never misses the file itself: error 3 there is a directory on
   // the way that is not there.
   std::string reason = op == FileOp::Create && error == Number(RunError::PathNotFound)
@@ -117,7 +120,13 @@ void DestinationFile::Stop(int error, FileOp op, std::uint64_t block) const {
       !directory.empty() && error != Number(RunError::PathNotFound)) {
     reason = ShownPath(directory) + ": " + reason;
   }
-  StopWithRunError(error, op, block, {name_, hostPath_, WithDriveNote(reason, name_)});
+  StopWithRunError(error, op, block, {name, hostPath, WithDriveNote(reason, name)});
+}
+
+}  // namespace
+
+void DestinationFile::Stop(int error, FileOp op, std::uint64_t block) const {
+  StopOnDestination(error, op, block, name_, hostPath_);
 }
 
 void DestinationFile::Create(std::string_view dosName) { Create(MapDosName(dosName)); }
@@ -168,10 +177,39 @@ void DestinationFile::CloseByMoving(const std::string& oldHostPath) {
   if (int error = file_.CommitByMoving(oldHostPath)) Stop(error, FileOp::Close, 0);
 }
 
-void DestinationFile::Close() {
+void DestinationFile::WriteRest() {
   if (length_ > 0) WriteBlock();
   open_ = false;
+}
+
+void DestinationFile::Close() {
+  WriteRest();
   if (int error = file_.Commit()) Stop(error, FileOp::Close, blocksWritten_);
+}
+
+void DestinationFile::CloseInto(StagedFiles& staged, StageOrder order) {
+  WriteRest();
+  if (int error = file_.Finish()) Stop(error, FileOp::Close, blocksWritten_);
+  auto& into = order == StageOrder::Last ? staged.last_ : staged.files_;
+  into.push_back({std::move(file_), name_, hostPath_, blocksWritten_});
+}
+
+void StagedFiles::PutInPlace() {
+  for (auto* group : {&files_, &last_}) {
+    for (Staged& staged : *group) {
+      if (int error = staged.file.Recheck())
+        StopOnDestination(error, FileOp::Close, staged.blocks, staged.name, staged.hostPath);
+    }
+  }
+  HoldStopSignals();
+  for (auto* group : {&files_, &last_}) {
+    for (Staged& staged : *group) {
+      if (int error = staged.file.Rename())
+        StopOnDestination(error, FileOp::Close, staged.blocks, staged.name, staged.hostPath);
+    }
+  }
+  files_.clear();
+  last_.clear();
 }
 
 }  // namespace rux

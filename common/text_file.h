@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/byte_source.h"
 #include "platform/dos_name.h"
@@ -69,7 +70,13 @@ class SourceFile : public ByteSource {
   std::uint64_t blocksRead_ = 0;
 };
 
-// A destination created anew; its old file stays until Close succeeds.
+class StagedFiles;
+
+// Where a staged destination goes among the others.
+enum class StageOrder { InTurn, Last };
+
+// A destination created anew; its old file stays until Close succeeds, or,
+// when it is closed into a StagedFiles, until that puts it in place.
 class DestinationFile {
  public:
   DestinationFile() = default;
@@ -101,9 +108,13 @@ class DestinationFile {
   // Puts the file at `oldHostPath` itself in place instead of what was
   // put, for bytes this user may not read; stops on failure.
   void CloseByMoving(const std::string& oldHostPath);
+  // Writes what is buffered and flushes the new file to disk, where it
+  // waits in `staged` to go into place with the others. Stops on failure.
+  void CloseInto(StagedFiles& staged, StageOrder order = StageOrder::InTurn);
 
  private:
   void WriteBlock();
+  void WriteRest();  // what is buffered, and the file no longer open
   [[noreturn]] void Stop(int error, FileOp op, std::uint64_t block) const;
   ReplacementFile file_;
   std::string name_;
@@ -112,6 +123,36 @@ class DestinationFile {
   unsigned char buffer_[FileBufferSize] = {};
   std::size_t length_ = 0;
   std::uint64_t blocksWritten_ = 0;
+};
+
+// Finished destinations that go into place together: none replaces its old
+// file before all are complete. Until PutInPlace, every stop of the run
+// removes them all and leaves every old file as it was.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  StagedFiles(StagedFiles&&) = default;
+  StagedFiles& operator=(StagedFiles&&) = default;
+
+  // Checks every destination again, then renames them into place in the
+  // order staged, the one staged Last after all others, and flushes their
+  // directories. The stop signals are held from the first rename on, for
+  // the rest of the run. A failure stops with its run-time error: the files
+  // renamed before it are new, the others old.
+  void PutInPlace();
+
+ private:
+  friend class DestinationFile;
+  struct Staged {
+    ReplacementFile file;
+    std::string name;
+    std::string hostPath;
+    std::uint64_t blocks;
+  };
+  std::vector<Staged> files_;
+  std::vector<Staged> last_;
 };
 
 }  // namespace rux

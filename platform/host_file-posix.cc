@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_name.h"
@@ -27,13 +29,13 @@ constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 constexpr mode_t PermissionBits = 07777;
 
-// The live temporaries, kept where a signal handler can reach them without
-// allocating: each one's path, and the process that made it (a forked child
-// must not remove its parent's file). Two at most: a destination, and the
-// backup of the file it replaces.
-constexpr int PendingSlots = 2;
-char pendingTemporary[PendingSlots][PATH_MAX];
-volatile std::sig_atomic_t pendingOwner[PendingSlots] = {};
+// The live temporaries of this process, where a signal handler can reach
+// them without allocating: the list changes only while every signal is
+// blocked, so a handler never sees it half-changed. The owner is the process
+// that made them (a forked child must not remove its parent's files); 0 once
+// they have been removed at a signal.
+std::vector<std::string> pendingTemporaries;
+volatile std::sig_atomic_t pendingOwner = 0;
 
 // The last failure this layer reported, for LastFailureReason.
 int lastErrno = 0;
@@ -69,24 +71,37 @@ int FsyncRetrying(int fd) {
   }
 }
 
-// Records the temporary in a free slot and returns the slot, or -1 when
-// none is free or the path does not fit.
-int RecordPendingTemporary(const std::string& path) {
-  int slot = 0;
-  // A slot of another process is one a forked child inherited: free here.
-  while (slot < PendingSlots && pendingOwner[slot] == getpid()) ++slot;
-  if (slot == PendingSlots || path.size() >= sizeof pendingTemporary[slot]) return -1;
-  std::memcpy(pendingTemporary[slot], path.c_str(), path.size() + 1);
+// Every signal waits while it lives: a change of a file and the change of
+// the list that notes it happen together or not at all.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
+// Call with signals held.
+void RecordPendingTemporary(const std::string& path) {
+  // Entries a signal-time cleanup has removed are gone from the disk.
+  if (pendingOwner != getpid()) pendingTemporaries.clear();
+  pendingTemporaries.push_back(path);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  pendingOwner[slot] = getpid();
-  return slot;
+  pendingOwner = getpid();
 }
 
-void ForgetPendingTemporary(int slot) {
-  if (slot < 0) return;
-  pendingOwner[slot] = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  pendingTemporary[slot][0] = '\0';
+// Call with signals held.
+void ForgetPendingTemporary(const std::string& path) {
+  const auto found = std::find(pendingTemporaries.begin(), pendingTemporaries.end(), path);
+  if (found != pendingTemporaries.end()) pendingTemporaries.erase(found);
+  if (pendingTemporaries.empty()) pendingOwner = 0;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -416,6 +431,17 @@ int ProbeHostFile(const std::string& hostPath, bool& isFile) {
   return 0;
 }
 
+int MakeHostDirectory(const std::string& hostPath) {
+  const bool scanCurrent = DirectoryScanCurrent(DirectoryOf(hostPath));
+  if (mkdir(hostPath.c_str(), 0777) == 0) {
+    if (scanCurrent) AdoptOwnEntry(hostPath);
+    return 0;
+  }
+  const int err = errno;
+  if (err == EEXIST && IsDirectory(hostPath)) return 0;
+  return err;
+}
+
 bool SameHostFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return StatRetrying(a, sa) == 0 && StatRetrying(b, sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -427,65 +453,116 @@ int CheckLinksOnTheWay(const std::string& hostPath) {
   return walk.refusal != nullptr ? Refuse(Number(RunError::AccessDenied), walk.refusal) : 0;
 }
 
+namespace {
+
+// What a destination's checks found: where the new file goes, and the old
+// file there, if any.
+struct CheckedTarget {
+  std::string target;
+  bool replacing = false;
+  struct stat old = {};
+};
+
+// The rules a destination must pass before anything is made for it, or put
+// in its place: the link rule on the way, and at the end a read-only file
+// (rename would replace one, and root may write anything), a directory, a
+// special file or a file of another user in a shared directory. 0 or the
+// DOS error number.
+int CheckTarget(const std::string& hostPath, CheckedTarget& checked) {
+  Walk walk = WalkToTarget(hostPath);
+  if (walk.refusal != nullptr) return Refuse(Number(RunError::AccessDenied), walk.refusal);
+  if (walk.err != 0) return DosError(walk.err, FileOp::Create, hostPath);
+  checked.target = std::move(walk.target);
+  const int err = StatRetrying(checked.target, checked.old);
+  checked.replacing = err == 0;
+  if (!checked.replacing && err != ENOENT) return DosError(err, FileOp::Create, checked.target);
+  if (!checked.replacing) return 0;
+  const struct stat& old = checked.old;
+  if (S_ISDIR(old.st_mode))
+    return Refuse(Number(RunError::AccessDenied), "a directory is in the way");
+  if (!S_ISREG(old.st_mode)) return Refuse(Number(RunError::AccessDenied), "not a regular file");
+  if (!TrustedOwner(old.st_uid, DirectoryOf(checked.target)))
+    return Refuse(Number(RunError::AccessDenied), "a file of another user in a shared directory");
+  if ((old.st_mode & AnyWriteBit) == 0)
+    return Refuse(Number(RunError::AccessDenied), "read-only (no write permission)");
+  return 0;
+}
+
+// Creates the temporary beside `target`, noted for the signal-time cleanup,
+// and sets `pattern` to its path. The descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& target, std::string& pattern) {
+  const std::string base = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
+  int fd;
+  int err;
+  {
+    // No signal may end us between the temporary's creation and its
+    // record, or its handler could not remove it.
+    const SignalsHeld held;
+    do {
+      pattern = base;  // a failed attempt may have changed the X's
+      fd = mkostemp(pattern.data(), O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    err = errno;
+    if (fd >= 0) RecordPendingTemporary(pattern);
+  }
+  errno = err;
+  return fd;
+}
+
+}  // namespace
+
+int ProbeBeside(const std::string& hostPath) {
+  std::string pattern;
+  const int fd = CreateTemporary(hostPath, pattern);
+  if (fd < 0) return DosError(errno, FileOp::Create, hostPath);
+  close(fd);
+  const SignalsHeld held;
+  unlink(pattern.c_str());
+  ForgetPendingTemporary(pattern);
+  return 0;
+}
+
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      destination_(std::move(other.destination_)),
+      target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      replacing_(other.replacing_),
+      oldUnreadable_(other.oldUnreadable_),
+      scanCurrent_(other.scanCurrent_),
+      mode_(other.mode_),
+      owner_(other.owner_),
+      group_(other.group_) {}
+
 ReplacementFile::~ReplacementFile() { Discard(); }
 
 int ReplacementFile::Create(const std::string& hostPath) {
   Discard();
   IgnoreFileSizeSignal();
 
-  const Walk walk = WalkToTarget(hostPath);
-  if (walk.refusal != nullptr) return Refuse(Number(RunError::AccessDenied), walk.refusal);
-  if (walk.err != 0) return DosError(walk.err, FileOp::Create, hostPath);
-  const std::string& target = walk.target;
-
-  // Rename would replace a file without write bits, and root may write
-  // anything, so the read-only rule is ours to keep.
-  struct stat old;
-  int err = StatRetrying(target, old);
-  bool replacing = err == 0;
-  if (!replacing && err != ENOENT) return DosError(err, FileOp::Create, target);
-  if (replacing && S_ISDIR(old.st_mode))
-    return Refuse(Number(RunError::AccessDenied), "a directory is in the way");
-  if (replacing && !S_ISREG(old.st_mode))
-    return Refuse(Number(RunError::AccessDenied), "not a regular file");
-  if (replacing && !TrustedOwner(old.st_uid, DirectoryOf(target))) {
-    return Refuse(Number(RunError::AccessDenied), "a file of another user in a shared directory");
-  }
-  if (replacing && (old.st_mode & AnyWriteBit) == 0) {
-    return Refuse(Number(RunError::AccessDenied), "read-only (no write permission)");
-  }
+  CheckedTarget checked;
+  if (int error = CheckTarget(hostPath, checked)) return error;
+  const std::string& target = checked.target;
 
   const bool scanCurrent = DirectoryScanCurrent(DirectoryOf(target));
-  const std::string base = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
   std::string pattern;
-  // No signal may end us between the temporary's creation and its record,
-  // or its handler could not remove it.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
-  int fd;
-  do {
-    pattern = base;  // a failed attempt may have changed the X's
-    fd = mkostemp(pattern.data(), O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  const int createError = errno;
-  const int slot = fd >= 0 ? RecordPendingTemporary(pattern) : -1;
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  const int fd = CreateTemporary(target, pattern);
   if (fd < 0) {
-    const int error = DosError(createError, FileOp::Create, target);
+    const int error = DosError(errno, FileOp::Create, target);
     lastDirectory = DirectoryOf(target);
     return error;
   }
 
   fd_ = fd;
-  slot_ = slot;
+  destination_ = hostPath;
   target_ = target;
   temporary_ = pattern;
-  replacing_ = replacing;
+  replacing_ = checked.replacing;
   scanCurrent_ = scanCurrent;
-  mode_ = replacing ? (old.st_mode & PermissionBits) : (NewFileMode & ~CurrentUmask());
-  owner_ = old.st_uid;
-  group_ = old.st_gid;
+  mode_ =
+      checked.replacing ? (checked.old.st_mode & PermissionBits) : (NewFileMode & ~CurrentUmask());
+  owner_ = checked.old.st_uid;
+  group_ = checked.old.st_gid;
   return 0;
 }
 
@@ -542,7 +619,7 @@ int ReplacementFile::DiffersFromOld(bool& differs) {
   return error;
 }
 
-int ReplacementFile::Commit() {
+int ReplacementFile::Finish() {
   int err = 0;
   if (replacing_ && geteuid() == 0) {
     while (fchown(fd_, owner_, group_) != 0 && (err = errno) == EINTR) err = 0;
@@ -556,17 +633,43 @@ int ReplacementFile::Commit() {
     fd_ = -1;
     if (close(fd) != 0 && errno != EINTR) err = errno;
   }
-  if (err == 0) {
-    while (rename(temporary_.c_str(), target_.c_str()) != 0 && (err = errno) == EINTR) err = 0;
-  }
-  if (err != 0) {
-    int error = DosError(err, FileOp::Close, target_);
+  if (err == 0) return 0;
+  const int error = DosError(err, FileOp::Close, target_);
+  Discard();
+  return error;
+}
+
+int ReplacementFile::Recheck() {
+  CheckedTarget checked;
+  if (int error = CheckTarget(destination_, checked)) {
     Discard();
     return error;
   }
-  ForgetPendingTemporary(slot_);
-  slot_ = -1;
-  temporary_.clear();
+  if (checked.target != target_) {
+    Discard();
+    return Refuse(Number(RunError::AccessDenied), "the way to it changed while it was written");
+  }
+  return 0;
+}
+
+int ReplacementFile::Rename() {
+  int err = 0;
+  {
+    // The file in place and the list without its temporary come together:
+    // a signal between them would report the run failed, or remove a
+    // temporary name that is the new file's.
+    const SignalsHeld held;
+    while (rename(temporary_.c_str(), target_.c_str()) != 0 && (err = errno) == EINTR) err = 0;
+    if (err == 0) {
+      ForgetPendingTemporary(temporary_);
+      temporary_.clear();
+    }
+  }
+  if (err != 0) {
+    const int error = DosError(err, FileOp::Close, target_);
+    Discard();
+    return error;
+  }
   if (scanCurrent_) AdoptOwnEntry(target_);
   SyncDirectory(DirectoryOf(target_));
   return 0;
@@ -582,23 +685,35 @@ int ReplacementFile::CommitByMoving(const std::string& oldPath) {
   return 0;
 }
 
+int ReplacementFile::Commit() {
+  if (int error = Finish()) return error;
+  return Rename();
+}
+
 void ReplacementFile::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) {
-    ForgetPendingTemporary(slot_);
-    slot_ = -1;
-    unlink(temporary_.c_str());
-    temporary_.clear();
-  }
+  if (temporary_.empty()) return;
+  const SignalsHeld held;
+  unlink(temporary_.c_str());
+  ForgetPendingTemporary(temporary_);
+  temporary_.clear();
 }
 
 void DiscardPendingTemporary() {
-  for (int slot = 0; slot < PendingSlots; ++slot) {
-    if (pendingOwner[slot] == 0 || pendingOwner[slot] != getpid()) continue;
-    pendingOwner[slot] = 0;
-    unlink(pendingTemporary[slot]);
-  }
+  if (pendingOwner == 0 || pendingOwner != getpid()) return;
+  pendingOwner = 0;
+  for (const std::string& path : pendingTemporaries) unlink(path.c_str());
+}
+
+void HoldStopSignals() {
+  sigset_t stops;
+  sigfillset(&stops);
+  // A fault must still end the process, and a stop of the terminal's is
+  // only a pause.
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGCHLD})
+    sigdelset(&stops, fault);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 }
 
 }  // namespace rux

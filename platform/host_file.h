@@ -83,15 +83,24 @@ bool IsHostDirectory(const std::string& hostPath);
 // directory" on the way are a plain no. Any other failure: the errno.
 int ProbeHostFile(const std::string& hostPath, bool& isFile);
 
+// Makes the directory `hostPath`, its parent as it stands (one level).
+// An existing directory there (links followed) is taken as it is. Returns
+// 0 or the errno of the failure: a parent missing, not permitted, a file
+// in the way (EEXIST).
+int MakeHostDirectory(const std::string& hostPath);
+
 // True when both paths exist and are the same file (links followed).
 bool SameHostFile(const std::string& a, const std::string& b);
 
 // A destination that replaces its file atomically: bytes go to a temporary
-// in the destination's own directory, and only Commit renames it over the
-// destination. Until then the old file is untouched; a failure, Discard or
-// the destructor removes the temporary. A destination that is a symbolic
-// link is replaced at the link's target. At most two are open at a time: a
-// destination and the backup of the file it replaces.
+// in the destination's own directory, and only Commit (or Finish, then
+// Rename) renames it over the destination. Until then the old file is
+// untouched; a failure, Discard or the destructor removes the temporary.
+// A destination that is a symbolic link is replaced at the link's target.
+// At most two are open for writing at a time (a destination and the backup
+// of the file it replaces); finished ones may wait for their Rename in any
+// number, each temporary noted for the signal-time
+// cleanup until it is renamed or removed.
 //
 // In a sticky directory that everyone may write to (a shared one), a link
 // of another user than us and the directory's owner is not followed, and a
@@ -101,8 +110,10 @@ bool SameHostFile(const std::string& a, const std::string& b);
 class ReplacementFile {
  public:
   ReplacementFile() = default;
+  ReplacementFile(ReplacementFile&& other) noexcept;
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(ReplacementFile&&) = delete;
   ~ReplacementFile();
 
   // Refuses with 5 a link or a file of another user in a shared directory,
@@ -125,10 +136,22 @@ class ReplacementFile {
   // The file that Commit replaces: the destination, or a link's target.
   const std::string& Target() const { return target_; }
 
-  // Flushes the temporary to disk, gives it the old file's permission bits
-  // (and owner, as root), renames it over the destination and flushes the
+  // Gives the temporary the old file's permission bits (and owner, as
+  // root), flushes it to disk and closes it. Returns 0 or the DOS error
+  // number; on failure the temporary is gone.
+  int Finish();
+
+  // The checks of Create once more, on a finished file: the destination may
+  // have changed while it was written. Returns 0 or the DOS error number;
+  // on failure the temporary is gone.
+  int Recheck();
+
+  // Renames the finished temporary over the destination and flushes the
   // directory. Returns 0 or the DOS error number; on failure the temporary
   // is gone and the old file is as it was.
+  int Rename();
+
+  // Finish, then Rename.
   int Commit();
 
   // Puts the file at `oldPath` itself, by rename, in the destination's
@@ -145,7 +168,7 @@ class ReplacementFile {
   // Out of the way of the writes that succeed.
   [[gnu::cold, gnu::noinline]] int WriteFailed(int err);
   int fd_ = -1;
-  int slot_ = -1;  // where a signal handler finds the temporary
+  std::string destination_;  // as given to Create
   std::string target_;
   std::string temporary_;
   bool replacing_ = false;      // an old file stands at target_
@@ -156,14 +179,25 @@ class ReplacementFile {
   gid_t group_ = 0;
 };
 
+// Creates the temporary that a ReplacementFile for `hostPath` would make,
+// and removes it at once, without the checks on `hostPath` itself: whether
+// a file can be made in that directory at all (access() would say yes to
+// root). Returns 0 or the DOS error number.
+int ProbeBeside(const std::string& hostPath);
+
 // Walks `hostPath` link by link as a ReplacementFile would. Returns 5 when
 // a link of another user in a shared directory stands on the way (the
 // reason in LastFailureReason), else 0: a missing entry or any other
 // failure on the way is left to the call that uses the path.
 int CheckLinksOnTheWay(const std::string& hostPath);
 
-// Removes the temporary of the open ReplacementFile, if this process made
-// one. Safe to call from a signal handler.
+// Removes every temporary of a ReplacementFile not yet renamed or
+// discarded, if this process made them. Safe to call from a signal handler.
 void DiscardPendingTemporary();
+
+// Blocks every signal that would end the process, faults aside, for the
+// rest of its life: once files have begun to go into place, the run ends
+// reporting them as they are, never as if a signal had stopped it first.
+void HoldStopSignals();
 
 }  // namespace rux

@@ -253,6 +253,7 @@ void CompileWith(ConsoleDevice& device) {
   ScreenObserver screen(console);
   ChangerState state = PickedState();
   CompileTemplate(state, screen);
+  state.scheme.PutInPlace();
 }
 
 // A board directory for the changer: a template whose first three records
@@ -306,6 +307,7 @@ TEST(FaultInjectionTest, ChangerWriteFailsAtEveryBlock) {
     ChangerState state = PickedState();
     state.externalCount = 3;
     WriteExternalFiles(state, screen);
+    state.scheme.PutInPlace();
   };
 
   ASSERT_EQ(RunInChild(files.dir.path(), std::nullopt, compile).exitCode, 0);
@@ -327,20 +329,16 @@ TEST(FaultInjectionTest, ChangerWriteFailsAtEveryBlock) {
     EXPECT_EQ(files.dir.Entries(), files.entries);
   }
 
-  // The first display file longer than the limit fails at its block k;
-  // those before it are new, it and those after it are as they were.
+  // The first display file longer than the limit fails at its block k:
+  // every display file is as it was, the ones before it too.
   for (rlim_t k = 0; k * BlockSize < displays[2].size(); ++k) {
     SCOPED_TRACE("external files, limit " + std::to_string(k * BlockSize));
     files.RestoreOld();
     const ChildEnd end = RunInChild(files.dir.path(), k * BlockSize, writeExternal);
     EXPECT_EQ(end.exitCode, DiskFull);
     EXPECT_EQ(end.output, Report(DiskFull, FileOp::Write, k));
-    for (int i = 1; i <= 3; ++i) {
-      const bool written = displays[i - 1].size() <= k * BlockSize;
-      EXPECT_EQ(ReadFileBytes(files.ExternalFile(i)),
-                written ? displays[i - 1] : OldContent + std::to_string(i))
-          << i;
-    }
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(ReadFileBytes(files.ExternalFile(i)), OldContent + std::to_string(i)) << i;
     EXPECT_EQ(files.OutEntries(),
               (std::vector<std::string>{"pcbtext.1", "pcbtext.2", "pcbtext.3"}));
   }
@@ -504,8 +502,9 @@ TEST(FaultInjectionTest, RuxtintBreakDuringTheCompile) {
     // The header and the lines before the record that follows the tick.
     const std::size_t fed =
         shown == 0 ? 0 : tmpl.find("@1@line " + std::to_string(TickRecords[shown - 1]) + "\r");
-    // The template is a regular file: the changer takes no FIFO for it.
-    ReadGate source(dir / "pcbtext.txt", tmpl, fed);
+    // The template is a regular file: the changer takes no FIFO for it. The
+    // external-path prompt reads it whole once, to count the external files.
+    ReadGate source(dir / "pcbtext.txt", tmpl, fed, 1);
 
     PtyTerminal t(PtyTerminal::Options{RUXTINT_BINARY, dir.path(), source.Environment(), 80, 25});
     const auto answer = [&](int row, const std::string& prompt, const std::string& text) {
@@ -538,13 +537,9 @@ TEST(FaultInjectionTest, RuxtintBreakDuringTheCompile) {
     EXPECT_TRUE(t.ModesAfterExit().c_lflag & ECHO);
     EXPECT_EQ(t.ModesAfterExit().c_iflag, t.ModesBefore().c_iflag);
     EXPECT_EQ(t.ModesAfterExit().c_oflag, t.ModesBefore().c_oflag);
-    const std::string records = ReadFileBytes(dir / "pcbtext");
-    if (shown < BarLength) {
-      EXPECT_EQ(records, OldContent);
-    } else {
-      // The break came after the last record: the compile was complete.
-      EXPECT_EQ(records.size(), RecordFileSize);
-    }
+    // Even after the last record: the new file waits for the external
+    // files, and the break comes first.
+    EXPECT_EQ(ReadFileBytes(dir / "pcbtext"), OldContent);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bbs", "out", "pcbtext", "pcbtext.txt"}));
   }
 }

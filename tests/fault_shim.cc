@@ -7,10 +7,12 @@
 //   RUX_SHIM_PATH=TEXT                  only calls on a path that holds TEXT
 //                                       (and calls on a descriptor) fail
 //   RUX_SHIM_LOG=FILE                   one line "name errno" per failure made
-//   RUX_SHIM_GATE=FILE:OFFSET:FIFO      reads of the regular file FILE stop
+//   RUX_SHIM_GATE=FILE:OFFSET:FIFO[:N]  reads of the regular file FILE stop
 //                                       at byte OFFSET, once, until a byte or
 //                                       the end comes from FIFO: a file read
-//                                       as slowly as the test lets it
+//                                       as slowly as the test lets it; the
+//                                       first N reads through FILE from its
+//                                       start pass the gate freely
 //
 // Calls: stat, lstat, opendir, readdir, mkostemp, fsync, fchmod, rename,
 // readlink, read. No allocation: the programs may call these from anywhere.
@@ -106,6 +108,8 @@ struct Gate {
   char file[PATH_MAX] = {};
   off_t offset = 0;
   char fifo[PATH_MAX] = {};
+  long freePasses = 0;   // reads through the file still let by
+  bool passing = false;  // one of them is past the offset
 };
 
 Gate& TheGate() {
@@ -116,12 +120,16 @@ Gate& TheGate() {
   const char* text = getenv("RUX_SHIM_GATE");
   const char* first = text == nullptr ? nullptr : strchr(text, ':');
   const char* second = first == nullptr ? nullptr : strchr(first + 1, ':');
+  const char* third = second == nullptr ? nullptr : strchr(second + 1, ':');
+  const size_t fifoLength = third == nullptr ? (second == nullptr ? 0 : strlen(second + 1))
+                                             : static_cast<size_t>(third - second - 1);
   if (second == nullptr || static_cast<size_t>(first - text) >= sizeof gate.file ||
-      strlen(second + 1) >= sizeof gate.fifo)
+      fifoLength >= sizeof gate.fifo)
     return gate;
   memcpy(gate.file, text, static_cast<size_t>(first - text));
   gate.offset = atoll(first + 1);
-  strcpy(gate.fifo, second + 1);
+  memcpy(gate.fifo, second + 1, fifoLength);
+  if (third != nullptr) gate.freePasses = atol(third + 1);
   gate.set = true;
   return gate;
 }
@@ -195,6 +203,13 @@ ssize_t read(int fd, void* buffer, size_t size) {
   Gate& gate = TheGate();
   if (!gate.set || gate.passed || !IsGatedFile(fd, gate)) return next(fd, buffer, size);
   const off_t at = lseek(fd, 0, SEEK_CUR);
+  if (at == 0) gate.passing = false;
+  if (gate.passing) return next(fd, buffer, size);
+  if (at >= gate.offset && gate.freePasses > 0) {
+    --gate.freePasses;
+    gate.passing = true;
+    return next(fd, buffer, size);
+  }
   if (at < gate.offset) {
     // A read that would cross the gate stops at it, as a FIFO's would.
     const auto room = static_cast<size_t>(gate.offset - at);

@@ -102,6 +102,16 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::vector<std::pair<std::string, std::string>> Tree(const std::string& root) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative = std::filesystem::relative(entry.path(), root).string();
+    files.emplace_back(relative, entry.is_regular_file() ? ReadFileBytes(entry.path()) : "<dir>");
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 RunResult RunProgram(const ProgramRun& run) {
   std::vector<std::string> args = {run.binary};
   args.insert(args.end(), run.arguments.begin(), run.arguments.end());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rux::test {
@@ -61,6 +62,10 @@ struct RunResult {
   int exitCode = -1;   // when the child exited
   int signal = 0;      // when a signal ended it
 };
+
+// Every file and directory below `root`, by its path relative to it, with
+// its bytes ("<dir>" for a directory), in order of the paths.
+std::vector<std::pair<std::string, std::string>> Tree(const std::string& root);
 
 // Runs the program to its end with standard input on /dev/null.
 RunResult RunProgram(const ProgramRun& run);

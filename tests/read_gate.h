@@ -20,8 +20,10 @@ namespace rux::test {
 
 class ReadGate {
  public:
-  // Writes `bytes` to `path`; reads stop at byte `stop`.
-  ReadGate(const std::string& path, const std::string& bytes, std::size_t stop) {
+  // Writes `bytes` to `path`; reads stop at byte `stop`, after
+  // `freePasses` reads through the whole file that are let by.
+  ReadGate(const std::string& path, const std::string& bytes, std::size_t stop,
+           int freePasses = 0) {
     std::ofstream(path, std::ios::binary) << bytes;
     char pattern[] = "/tmp/rux-gate-XXXXXX";
     directory_ = mkdtemp(pattern) ? pattern : "";
@@ -30,7 +32,7 @@ class ReadGate {
     // Held open for reading and writing: the program's open of the FIFO
     // never waits, its read waits until Open.
     fd_ = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-    setting_ = path + ":" + std::to_string(stop) + ":" + fifo;
+    setting_ = path + ":" + std::to_string(stop) + ":" + fifo + ":" + std::to_string(freePasses);
   }
   ~ReadGate() {
     Open();

@@ -10,12 +10,14 @@
 #include <csignal>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/program_runner.h"
 #include "tests/pty_terminal.h"
+#include "tests/read_gate.h"
 #include "tests/ruxtint_session.h"
 
 namespace rux::test {
@@ -25,8 +27,9 @@ namespace fs = std::filesystem;
 
 constexpr int BreakExit = 255;
 constexpr int NoTemplateExit = 2;
-constexpr int PathNotFound = 3;
 constexpr int AccessDenied = 5;
+constexpr int DiskFull = 101;
+constexpr int SlipExit = 1;
 constexpr std::size_t RecordFileSize = 59840;
 
 std::string Blank() { return std::string(80, ' '); }
@@ -57,6 +60,7 @@ class RuxtintRunTest : public ::testing::Test {
 };
 
 TEST_F(RuxtintRunTest, CtrlCDuringASlowInterpreterReachesItAloneAndTheChangerGoesOn) {
+  fs::create_directory(dir_ / "disp");  // the interpreter makes nothing
   const std::string started = dir_ / "started";
   const std::string interrupted = dir_ / "interrupted";
   // The interpreter waits for a long sleep, and notes Ctrl-C when it comes;
@@ -104,6 +108,7 @@ TEST_F(RuxtintRunTest, TerminationSignalsDuringTheInterpreterArePassedOnThenEndT
 }
 
 TEST_F(RuxtintRunTest, TwoLineInterpreterMessageReachesTheTerminalUnchangedAndIsWiped) {
+  fs::create_directory(dir_ / "disp");  // the interpreter makes nothing
   auto t = Start({{"COMSPEC", Interpreter("printf 'premi\\303\\250re ligne\\nseconde ligne\\n'")}});
   TypeAnswer(*t, 5, LocationPrompt, "bbs");
   TypeAnswer(*t, 6, ExternalPrompt, "disp");
@@ -170,48 +175,186 @@ TEST_F(RuxtintRunTest, SummaryLineAloneOnStandardOutput) {
   EXPECT_EQ(ReadFileBytes(dir_ / "err"), "");
 }
 
+// The old scheme a run must leave whole when it cannot write the new one:
+// a record file, and display files in disp.
+void PlantOldScheme(const TempDir& dir) {
+  WriteFileBytes(dir / "pcbtext", "old records");
+  fs::create_directory(dir / "disp");
+  for (int i = 1; i <= 3; ++i)
+    WriteFileBytes(dir / ("disp/pcbtext." + std::to_string(i)), "old display " + std::to_string(i));
+}
+
+// The fault shim, preloaded, with the settings of RUX_SHIM_ variables.
+std::vector<std::pair<std::string, std::string>> Shim(
+    std::vector<std::pair<std::string, std::string>> settings) {
+  settings.insert(settings.begin(),
+                  {{"LD_PRELOAD", FAULT_SHIM}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+  return settings;
+}
+
+std::vector<std::string> AsEntries(const std::vector<std::pair<std::string, std::string>>& env) {
+  std::vector<std::string> entries;
+  for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+RunResult RunScripted(const TempDir& dir, const std::string& external,
+                      const std::vector<std::pair<std::string, std::string>>& env, int signal = 0,
+                      std::function<bool()> signalWhen = {}) {
+  ProgramRun run;
+  run.binary = RUXTINT_BINARY;
+  run.arguments = {"--text-dir", "bbs", "--external-dir", external, "--colours", "1,2,3"};
+  run.directory = dir.path();
+  run.environment = AsEntries(env);
+  run.environment.push_back("LANG=C.UTF-8");
+  run.signal = signal;
+  run.signalWhen = std::move(signalWhen);
+  return RunProgram(run);
+}
+
 struct StopCase {
   const char* name;
   std::string externalDir;
+  std::vector<std::pair<std::string, std::string>> env;
   std::string blockedTemplate;  // made a directory, so that it cannot be opened
-  int exitCode;
-  std::string report;
-  std::vector<std::string> written;  // in the external directory
+  int exitCode;                 // 1: the prompt asks again with `reason` on row 7
+  std::string reason;
 };
 
 void PrintTo(const StopCase& test, std::ostream* out) { *out << test.name; }
 
 class RuxtintStops : public RuxtintRunTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(RuxtintStops, WithTheRunTimeErrorAndTheFilesBeforeIntact) {
+// At the terminal and from a script alike: refused at the prompt, or stopped
+// by its run-time error, the run leaves the old scheme byte for byte, and no
+// temporary.
+TEST_P(RuxtintStops, AndLeaveTheOldSchemeWhole) {
   const StopCase& test = GetParam();
   if (!test.blockedTemplate.empty()) {
     fs::remove(dir_ / test.blockedTemplate);
     fs::create_directory(dir_ / test.blockedTemplate);
   }
-  EXPECT_EQ(RunAtTheTerminal(RUXTINT_BINARY, dir_.path(), "bbs", test.externalDir, {1, 2, 3}),
-            test.exitCode);
-  EXPECT_EQ(fs::file_size(dir_ / "pcbtext"), RecordFileSize);
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_ / test.externalDir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, test.written);
+  PlantOldScheme(dir_);
+  const auto before = Tree(dir_.path());
+  const std::string reason = test.reason.substr(0, 79);
+  {
+    auto t = Start(test.env);
+    TypeAnswer(*t, 5, LocationPrompt, "bbs");
+    TypeAnswer(*t, 6, ExternalPrompt, test.externalDir);
+    if (test.exitCode == SlipExit) {
+      ASSERT_TRUE(t->WaitForText(7, 1, reason)) << t->Row(7);
+      ASSERT_TRUE(t->WaitFor([&] { return PromptShown(*t, 6, ExternalPrompt); }));
+      t->CtrlC();
+      EXPECT_EQ(t->WaitExit(), BreakExit);
+    } else {
+      ASSERT_TRUE(t->WaitFor([&] { return PaletteShown(*t); })) << t->Row(7);
+      for (int slot = 1; slot <= 3; ++slot) PickBlock(*t, slot, slot);
+      EXPECT_EQ(t->WaitExit(), test.exitCode);
+    }
+  }
+  EXPECT_EQ(Tree(dir_.path()), before) << "at the terminal";
+
+  const RunResult run = RunScripted(dir_, test.externalDir, test.env);
+  EXPECT_EQ(run.exitCode, test.exitCode) << run.errors;
+  if (test.exitCode == SlipExit) {
+    EXPECT_EQ(run.errors, "ruxtint: " + reason + "\n");
+  }
+  EXPECT_EQ(Tree(dir_.path()), before) << "from a script";
 }
+
+const std::string Long89 = "out\\" + std::string(85, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RuxtintStops,
     ::testing::Values(
-        // 72, "\" and "pcbtext.1" make 82: never written as a cut "...\pcbtex".
-        StopCase{"directory_of_72", std::string(72, 'x'), "", PathNotFound, "", {}},
-        StopCase{"directory_of_80", std::string(80, 'y'), "", PathNotFound, "", {}},
-        StopCase{"template_that_cannot_be_opened",
-                 "disp",
-                 "ext/pcbtext.2",
-                 AccessDenied,
+        StopCase{"template_directory",
+                 "ext",
+                 {},
                  "",
-                 {"pcbtext.1"}}),
+                 SlipExit,
+                 "The external file path is the template directory ext, nothing written there"},
+        StopCase{"template_directory_spelt_otherwise",
+                 ".\\EXT\\..\\Ext",
+                 {},
+                 "",
+                 SlipExit,
+                 "The external file path is the template directory ext, nothing written there"},
+        StopCase{"directory_that_cannot_be_made",
+                 "nowhere\\deep\\dir",
+                 {},
+                 "",
+                 SlipExit,
+                 "Cannot make the directory (No such file or directory): nowhere\\deep\\dir"},
+        StopCase{"directory_the_interpreter_did_not_make",
+                 "nowhere\\deep\\dir",
+                 {{"COMSPEC", "/bin/true"}},
+                 "",
+                 SlipExit,
+                 "Cannot write the external files (No such file or directory): "
+                 "nowhere\\deep\\dir\\"},
+        StopCase{"path_of_89",
+                 Long89,
+                 {},
+                 "",
+                 SlipExit,
+                 "Cannot write the external files (name longer than 79 characters): " + Long89 +
+                     "\\pcbtext.3"},
+        // 72, "\" and "pcbtext.3" make 82: never written as a cut "...\pcbtex".
+        StopCase{"directory_of_72",
+                 std::string(72, 'x'),
+                 {},
+                 "",
+                 SlipExit,
+                 "Cannot write the external files (name longer than 79 characters): " +
+                     std::string(72, 'x') + "\\pcbtext.3"},
+        StopCase{"template_that_cannot_be_opened", "disp", {}, "ext/pcbtext.2", AccessDenied, ""},
+        // The second display file's temporary finds the disk full.
+        StopCase{"disk_fills", "disp",
+                 Shim({{"RUX_SHIM_FAIL", "mkostemp:28"}, {"RUX_SHIM_PATH", "pcbtext.2.rux-"}}), "",
+                 DiskFull, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl-C and SIGTERM while the external files are written, with the second
+// template read as slowly as the test lets it: the temporaries of pcbtext and
+// of the first display file are there, and go with the run.
+TEST_F(RuxtintRunTest, StopSignalsDuringTheExternalFilesLeaveTheOldSchemeWhole) {
+  PlantOldScheme(dir_);
+  const std::string second = ReadFileBytes(dir_ / "ext/pcbtext.2");
+  const auto firstTemporary = [&] {
+    for (const auto& entry : fs::directory_iterator(dir_ / "disp"))
+      if (entry.path().filename().string().starts_with("pcbtext.1.rux-")) return true;
+    return false;
+  };
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    {
+      ReadGate gate(dir_ / "ext/pcbtext.2", second, 0);
+      const auto before = Tree(dir_.path());
+      auto t = Start(gate.Environment());
+      TypeAnswer(*t, 5, LocationPrompt, "bbs");
+      TypeAnswer(*t, 6, ExternalPrompt, "disp");
+      ASSERT_TRUE(t->WaitFor([&] { return PaletteShown(*t); }));
+      for (int slot = 1; slot <= 3; ++slot) PickBlock(*t, slot, slot);
+      ASSERT_TRUE(t->WaitForText(12, 16, "Creating external files (002/003)")) << t->Row(12);
+      ASSERT_TRUE(t->WaitFor(firstTemporary));
+      if (signal == SIGINT)
+        t->CtrlC();
+      else
+        t->Signal(signal);
+      gate.Open();
+      EXPECT_EQ(t->WaitExit(), signal == SIGINT ? BreakExit : 128 + signal);
+      EXPECT_EQ(Tree(dir_.path()), before) << "at the terminal";
+    }
+    ReadGate gate(dir_ / "ext/pcbtext.2", second, 0);
+    const auto before = Tree(dir_.path());
+    const RunResult run = RunScripted(dir_, "disp", gate.Environment(), signal, firstTemporary);
+    if (signal == SIGINT)
+      EXPECT_EQ(run.exitCode, BreakExit);
+    else
+      EXPECT_EQ(run.signal, signal);
+    EXPECT_EQ(Tree(dir_.path()), before) << "from a script";
+  }
+}
 
 }  // namespace
 }  // namespace rux::test

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int SlipExit = 1;
 constexpr int NoTemplateExit = 2;
-constexpr int PathNotFound = 3;
 constexpr int AccessDenied = 5;
 constexpr std::size_t RecordFileSize = 59840;
 constexpr std::size_t RecordSize = 80;
@@ -109,17 +108,6 @@ RunResult RunScript(const TempDir& dir, const std::string& textDir, const std::s
   return RunScript(dir,
                    {"--text-dir", textDir, "--external-dir", externalDir, "--colours", colours},
                    std::move(environment));
-}
-
-// Every file below `root`, by its path relative to it, with its bytes.
-std::vector<std::pair<std::string, std::string>> Tree(const std::string& root) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
-    files.emplace_back(relative, entry.is_regular_file() ? ReadFileBytes(entry.path()) : "<dir>");
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -417,8 +405,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "/no/x\u2190]52;c;YQ==\u2022y"},
         AskAgainCase{"empty_external_dir", "bbs", "", "",
                      "No path given: there is no directory to make"},
+        // The display files' names are checked before the command is made.
         AskAgainCase{"command_would_be_cut", "bbs", std::string(121, 'e'), "",
-                     "Path longer than 120 characters: the command that makes it would cut it"},
+                     ("Cannot write the external files (name longer than 79 characters): " +
+                      std::string(121, 'e'))
+                         .substr(0, 79)},
         // The text directory on that drive is read from the host root; the
         // directory to make there is refused, and nothing is made at the root.
         AskAgainCase{"external_dir_on_an_unmapped_drive", "bbs", "Q:\\DISPLAY", "",
@@ -475,7 +466,6 @@ TEST(RuxtintScriptTest, TemplateThatCannotBeReadStopsBeforeAnythingIsMade) {
 struct LongDirectoryCase {
   const char* name;
   std::size_t length;  // of the external directory
-  int written;         // display files written before the stop, if any
   int exitCode;
 };
 
@@ -483,50 +473,50 @@ void PrintTo(const LongDirectoryCase& test, std::ostream* out) { *out << test.na
 
 class ExternalNamesThatDoNotFit : public ::testing::TestWithParam<LongDirectoryCase> {};
 
-TEST_P(ExternalNamesThatDoNotFit, StopWithError3AndNoCutName) {
+// The longest display file name is checked at the prompt: when it does not
+// fit, nothing is made or written, and no name is ever cut.
+TEST_P(ExternalNamesThatDoNotFit, AreRefusedAtThePrompt) {
   const LongDirectoryCase& test = GetParam();
   TempDir dir;
   SetUpManyExternalFiles(dir, 10);
+  const auto before = Tree(dir.path());
   const std::string external(test.length, 'x');
   const RunResult run = RunScript(dir, "bbs", external, "1,2,3");
   EXPECT_EQ(run.exitCode, test.exitCode) << run.errors;
-  if (test.exitCode == PathNotFound) {
-    EXPECT_EQ(run.output, "Runtime error 003 at 0002:0000.\r\n");
-    const std::string name = external + "\\pcbtext." + std::to_string(test.written + 1);
-    // A name that does not fit is shown from the root, as it stands.
-    EXPECT_TRUE(run.errors.ends_with("ruxtint: " + name + " (" + (dir / name) +
-                                     "): name longer than 79 characters\n"))
-        << run.errors;
+  if (test.exitCode == SlipExit) {
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "ruxtint: " +
+                              ("Cannot write the external files (name longer than 79 "
+                               "characters): " +
+                               external + "\\pcbtext.10")
+                                  .substr(0, 79) +
+                              "\n");
+    EXPECT_EQ(Tree(dir.path()), before);
+    return;
   }
   EXPECT_EQ(ReadFileBytes(dir / "pcbtext").size(), RecordFileSize);
-  // The directory is made whole, and holds the files whose names fit.
   std::vector<std::string> expected;
-  for (int file = 1; file <= test.written; ++file)
-    expected.push_back("pcbtext." + std::to_string(file));
+  for (int file = 1; file <= 10; ++file) expected.push_back("pcbtext." + std::to_string(file));
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir / external))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, expected);
-  for (const std::string& entry : dir.Entries()) {
-    EXPECT_TRUE(entry == "bbs" || entry == "ext" || entry == "pcbtext" || entry == "pcbtext.txt" ||
-                entry == external)
-        << "a file under another name: " << entry;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ExternalNamesThatDoNotFit,
                          ::testing::Values(
                              // 68, "\" and "pcbtext.10" make 79: every name fits.
-                             LongDirectoryCase{"all_fit", 68, 10, 0},
+                             LongDirectoryCase{"all_fit", 68, 0},
                              // 69: "pcbtext.9" fits, "pcbtext.10" would be 80.
-                             LongDirectoryCase{"tenth_does_not_fit", 69, 9, PathNotFound},
-                             LongDirectoryCase{"dir_of_72", 72, 0, PathNotFound},
-                             LongDirectoryCase{"dir_of_80", 80, 0, PathNotFound}),
+                             LongDirectoryCase{"tenth_does_not_fit", 69, SlipExit},
+                             LongDirectoryCase{"dir_of_72", 72, SlipExit},
+                             LongDirectoryCase{"dir_of_80", 80, SlipExit}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A template that is there but cannot be opened is a failure, never a skip:
+// A template that is there but cannot be opened is a failure, never a skip,
+// and it leaves no file of the scheme:
 // a directory in its place, a link to a device that would never end, and (as
 // an ordinary user) one without read permission.
 TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
@@ -578,9 +568,9 @@ TEST(RuxtintScriptTest, ExternalTemplateThatCannotBeOpenedStopsTheRun) {
                                      fs::canonical(dir.path()).string() +
                                      "/ext/pcbtext.2): " + c.reason + ", error 5\n"))
         << run.errors;
-    EXPECT_EQ(ReadFileBytes(dir / "disp/pcbtext.1").empty(), false) << "the file before stays";
-    EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.2"));
-    EXPECT_FALSE(fs::exists(dir / "disp/pcbtext.3"));
+    // Not even the file before it, nor pcbtext, nor a temporary.
+    EXPECT_TRUE(fs::is_empty(dir / "disp"));
+    EXPECT_FALSE(fs::exists(dir / "pcbtext"));
   }
 }
 

@@ -722,11 +722,12 @@ TEST_F(RuxtintTest, WindowShrunkDuringThePickerShowsWhatFitsOrANotice) {
 }
 
 // A template that is read as slowly as the test lets it: the header and
-// `records` lines at first, the rest on Finish.
+// `records` lines at first, the rest on Finish. The external-path prompt's
+// count of the external files reads it whole first.
 class SlowTemplate {
  public:
   SlowTemplate(const fs::path& path, int records)
-      : gate_(path.string(), Header() + Lines(748), (Header() + Lines(records)).size()) {}
+      : gate_(path.string(), Header() + Lines(748), (Header() + Lines(records)).size(), 1) {}
   std::vector<std::pair<std::string, std::string>> Environment() const {
     return gate_.Environment();
   }
