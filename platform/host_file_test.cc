@@ -419,5 +419,25 @@ TEST_F(HostFileTest, PendingTemporaryIsRemovedOnlyByItsMaker) {
   EXPECT_EQ(dir_.Read("FILE"), "old contents");
 }
 
+// Finished files wait for their rename in any number; the signal-time
+// cleanup removes every one not yet renamed, and none that is in place.
+TEST_F(HostFileTest, EveryFinishedTemporaryIsRemovedAtASignalButNoneRenamed) {
+  std::vector<ReplacementFile> files;
+  constexpr int Count = 300;  // more than any fixed table of a byte's size
+  for (int i = 0; i < Count; ++i) {
+    files.emplace_back();
+    ASSERT_EQ(files.back().Create(dir_.Join("SUB/F" + std::to_string(i))), 0);
+    const unsigned char byte = 'x';
+    ASSERT_EQ(files.back().Write(&byte, 1), 0);
+    ASSERT_EQ(files.back().Finish(), 0);
+  }
+  ASSERT_EQ(files[7].Recheck(), 0);
+  ASSERT_EQ(files[7].Rename(), 0);
+  EXPECT_EQ(dir_.Entries("SUB").size(), static_cast<std::size_t>(Count));
+  DiscardPendingTemporary();
+  EXPECT_EQ((std::set<std::string>{"F7"}), dir_.Entries("SUB"));
+  EXPECT_EQ(dir_.Read("SUB/F7"), "x");
+}
+
 }  // namespace
 }  // namespace rux
