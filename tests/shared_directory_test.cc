@@ -42,8 +42,8 @@ std::vector<Destination> Destinations() {
   const std::vector<std::string> script = {"--text-dir", "bbs",       "--external-dir",
                                            "disp",       "--colours", "1,2,3"};
   return {
-      {"ruxc", RUXC_BINARY, {"list.txt"}, "PCBTEXT", "PcbText", ""},
-      {"ruxd", RUXD_BINARY, {"records.dat"}, "PCBTEXT.TXT", "Pcbtext.Txt", ""},
+      {"ruxc", RUXC_BINARY, {"list.txt"}, "PCBTEXT", "PcbText", "", false, ""},
+      {"ruxd", RUXD_BINARY, {"records.dat"}, "PCBTEXT.TXT", "Pcbtext.Txt", "", false, ""},
       // The old listing that differs from the new one is the runner's, so
       // that the backup is what meets the plant.
       {"ruxd backup",
@@ -54,15 +54,17 @@ std::vector<Destination> Destinations() {
        "",
        false,
        "pcbtext.txt"},
-      {"ruxtint pcbtext", RUXTINT_BINARY, script, "pcbtext", "PCBTEXT", ""},
-      {"ruxtint external file", RUXTINT_BINARY, script, "disp/pcbtext.1", "disp/PCBTEXT.1", "disp"},
+      {"ruxtint pcbtext", RUXTINT_BINARY, script, "pcbtext", "PCBTEXT", "", false, ""},
+      {"ruxtint external file", RUXTINT_BINARY, script, "disp/pcbtext.1", "disp/PCBTEXT.1", "disp",
+       false, ""},
       {"ruxview -o",
        RUXVIEW_BINARY,
        {"--html", "-o", "page.htm", "list.txt"},
        "page.htm",
        "PAGE.HTM",
        "",
-       true},
+       true,
+       ""},
   };
 }
 
