@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "changer/changer_texts.h"
+#include "changer/external_files.h"
 #include "changer/file_failure.h"
 #include "changer/host_name.h"
 #include "changer/interpreter.h"
@@ -20,11 +21,6 @@ namespace {
 // The directory the external templates live in, "ext" below the current one.
 constexpr std::string_view TemplateDirectory =
     texts::ExternalTemplatePrefix.substr(0, texts::ExternalTemplatePrefix.rfind('\\'));
-
-std::string DisplayFileName(std::string_view externalPath, std::uint64_t number) {
-  return std::string(externalPath) + std::string(texts::ExternalFilePrefix) +
-         std::to_string(number);
-}
 
 // The directory is made, or taken as it stands, only where no link planted
 // by another user leads.

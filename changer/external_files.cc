@@ -36,6 +36,11 @@ void WriteExternalFile(ChangerState& state, const std::string& templateName,
 
 }  // namespace
 
+std::string DisplayFileName(std::string_view externalPath, std::uint64_t number) {
+  return std::string(externalPath) + std::string(texts::ExternalFilePrefix) +
+         std::to_string(number);
+}
+
 void WriteExternalFiles(ChangerState& state, RunObserver& observer) {
   // Replacements made inside the external templates add no files.
   const std::uint64_t total = state.externalCount;
@@ -52,8 +57,7 @@ void WriteExternalFiles(ChangerState& state, RunObserver& observer) {
     // A template that is there but cannot be read is a failure, never a skip.
     if (probe == ProbeOutcome::Failed)
       StopNamingFile(error, FileOp::Open, templateName, ProbeFailureReason(error));
-    const std::string displayName =
-        state.externalPath + std::string(texts::ExternalFilePrefix) + number;
+    const std::string displayName = DisplayFileName(state.externalPath, index);
     // A display file whose name does not fit is never written under a cut name.
     if (displayName.size() > DosNameLimit)
       StopNamingFile(Number(RunError::PathNotFound), FileOp::Create, HostName(displayName),

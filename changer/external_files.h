@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "changer/changer_state.h"
 #include "changer/run_observer.h"
 
@@ -9,5 +13,8 @@ namespace rux {
 // templates "ext\pcbtext.N" into state.externalPath, telling `observer`
 // the counter.
 void WriteExternalFiles(ChangerState& state, RunObserver& observer);
+
+// The DOS name of display file `number` in `externalPath`.
+std::string DisplayFileName(std::string_view externalPath, std::uint64_t number);
 
 }  // namespace rux

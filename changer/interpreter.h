@@ -20,7 +20,6 @@ std::string InterpreterProgram();
 // the console handed over for its time; its output goes where `output`
 // says, never through the grid. 0 when the child could be started, else
 // the DOS error number of the failed start.
-int StartInterpreter(Console& console, std::string_view arguments,
-                     ChildOutput output = ChildOutput::Terminal);
+int StartInterpreter(Console& console, std::string_view arguments, ChildOutput output);
 
 }  // namespace rux
