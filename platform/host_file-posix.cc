@@ -64,6 +64,13 @@ int LstatRetrying(const std::string& path, struct stat& st) {
   }
 }
 
+int RenameRetrying(const std::string& from, const std::string& to) {
+  for (;;) {
+    if (rename(from.c_str(), to.c_str()) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 int FsyncRetrying(int fd) {
   for (;;) {
     if (fsync(fd) == 0) return 0;
@@ -102,6 +109,13 @@ void ForgetPendingTemporary(const std::string& path) {
   const auto found = std::find(pendingTemporaries.begin(), pendingTemporaries.end(), path);
   if (found != pendingTemporaries.end()) pendingTemporaries.erase(found);
   if (pendingTemporaries.empty()) pendingOwner = 0;
+}
+
+// The temporary off the disk and off the list, together.
+void RemoveTemporary(const std::string& path) {
+  const SignalsHeld held;
+  unlink(path.c_str());
+  ForgetPendingTemporary(path);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -516,9 +530,7 @@ int ProbeBeside(const std::string& hostPath) {
   const int fd = CreateTemporary(hostPath, pattern);
   if (fd < 0) return DosError(errno, FileOp::Create, hostPath);
   close(fd);
-  const SignalsHeld held;
-  unlink(pattern.c_str());
-  ForgetPendingTemporary(pattern);
+  RemoveTemporary(pattern);
   return 0;
 }
 
@@ -659,7 +671,7 @@ int ReplacementFile::Rename() {
     // a signal between them would report the run failed, or remove a
     // temporary name that is the new file's.
     const SignalsHeld held;
-    while (rename(temporary_.c_str(), target_.c_str()) != 0 && (err = errno) == EINTR) err = 0;
+    err = RenameRetrying(temporary_, target_);
     if (err == 0) {
       ForgetPendingTemporary(temporary_);
       temporary_.clear();
@@ -676,8 +688,7 @@ int ReplacementFile::Rename() {
 }
 
 int ReplacementFile::CommitByMoving(const std::string& oldPath) {
-  int err = 0;
-  while (rename(oldPath.c_str(), target_.c_str()) != 0 && (err = errno) == EINTR) err = 0;
+  const int err = RenameRetrying(oldPath, target_);
   Discard();
   if (err != 0) return DosError(err, FileOp::Close, target_);
   if (scanCurrent_) AdoptOwnEntry(target_);
@@ -694,9 +705,7 @@ void ReplacementFile::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (temporary_.empty()) return;
-  const SignalsHeld held;
-  unlink(temporary_.c_str());
-  ForgetPendingTemporary(temporary_);
+  RemoveTemporary(temporary_);
   temporary_.clear();
 }
 
