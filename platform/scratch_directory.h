@@ -1,13 +1,12 @@
 #pragma once
 
-// Test support: a fresh directory under /tmp, removed with all it holds.
-
-#include <dirent.h>
-#include <stdlib.h>
+// Test support: a fresh directory under the host's temporary directory,
+// removed with all it holds.
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -16,18 +15,36 @@ namespace rux {
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    char pattern[] = "/tmp/rux-test-XXXXXX";
-    path_ = mkdtemp(pattern) ? pattern : "";
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    // create_directory says false for a name that is already there: another
+    // name is drawn until one is new.
+    constexpr int Attempts = 100;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+      const fs::path candidate = base / ("rux-test-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) {
+        path_ = candidate.string();
+        return;
+      }
+      if (error) break;
+    }
   }
   ~ScratchDirectory() {
+    if (path_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
+  // Empty when no directory could be made.
   const std::string& path() const { return path_; }
-  std::string Join(const std::string& name) const { return path_ + "/" + name; }
+  std::string Join(const std::string& name) const {
+    return (std::filesystem::path(path_) / name).string();
+  }
 
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Join(name), std::ios::binary) << bytes;
