@@ -22,10 +22,11 @@
 #include "changer/summary.h"
 #include "common/command_line.h"
 #include "common/diagnostic.h"
-#include "common/interrupt.h"
 #include "common/stop.h"
 #include "platform/dos_name.h"
 #include "platform/host_file.h"
+#include "platform/interrupt.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ void RunOnTheScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  rux::UseBinaryStreams();
   const rux::ProgramHelp help{"ruxtint", rux::texts::UsageLine, rux::texts::HelpSummary,
                               OptionList};
   const rux::CommandLine line = rux::ReadCommandLine(argc, argv, Options, help);

@@ -1,13 +1,11 @@
 #include "common/converter_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
 #include "common/stop.h"
 #include "platform/host_file.h"
+#include "platform/standard_streams.h"
 
 namespace rux {
 
@@ -24,19 +22,12 @@ std::size_t buffered = 0;
 std::uint64_t blocksWritten = 0;
 
 void WriteToStdout(const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = write(STDOUT_FILENO, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      // Nothing may be left to flush again on the way to the report.
-      int error = errno;
-      buffered = 0;
-      const int dosError = DosError(error, FileOp::Write, "");
-      StopWithRunError(dosError, FileOp::Write, blocksWritten,
-                       {"standard output", "", LastFailureReason()});
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+  if (const int error = WriteAllOf(StandardOutput, {data, size})) {
+    // Nothing may be left to flush again on the way to the report.
+    buffered = 0;
+    const int dosError = DosError(error, FileOp::Write, "");
+    StopWithRunError(dosError, FileOp::Write, blocksWritten,
+                     {"standard output", "", LastFailureReason()});
   }
   ++blocksWritten;
 }
@@ -45,7 +36,7 @@ void WriteToStdout(const char* data, std::size_t size) {
 
 void StartConverterOutput(bool quiet) {
   quietRun = quiet;
-  passThrough = isatty(STDOUT_FILENO) == 1;
+  passThrough = IsTerminal(StandardOutput);
   SetBeforeStop(FlushOut);
 }
 

@@ -1,12 +1,11 @@
 #include "common/diagnostic.h"
 
-#include <limits.h>
-#include <unistd.h>
-
+#include <optional>
 #include <string>
 
 #include "common/escaped_text.h"
-#include "platform/host_file.h"
+#include "platform/host_path.h"
+#include "platform/standard_streams.h"
 
 namespace rux {
 
@@ -16,18 +15,16 @@ std::string programName = "rux";
 
 std::string FromRoot(std::string_view hostPath) {
   std::string shown(hostPath);
-  if (shown.empty() || shown.front() == '/') return shown;
-  char directory[PATH_MAX];
-  if (getcwd(directory, sizeof directory) == nullptr) return shown;
-  if (shown == ".") return directory;
-  std::string prefix = directory;
-  if (prefix.back() != '/') prefix.push_back('/');
-  return prefix + shown;
+  if (shown.empty() || IsAbsoluteHostPath(shown)) return shown;
+  const std::optional<std::string> directory = CurrentHostDirectory();
+  if (!directory) return shown;
+  if (shown == ".") return *directory;
+  return JoinHostPath(*directory, shown);
 }
 
 }  // namespace
 
-void WriteStandardError(std::string_view text) { WriteWhole(STDERR_FILENO, text); }
+void WriteStandardError(std::string_view text) { WriteWhole(StandardError, text); }
 
 void SetProgramName(std::string_view name) { programName = name; }
 

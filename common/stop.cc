@@ -1,8 +1,5 @@
 #include "common/stop.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +8,7 @@
 #include "common/diagnostic.h"
 #include "common/escaped_text.h"
 #include "platform/signal_record.h"
+#include "platform/standard_streams.h"
 
 namespace rux {
 
@@ -19,7 +17,7 @@ namespace {
 // The report's offset field holds four hexadecimal digits.
 constexpr std::uint64_t MaxReportedBlock = 0xFFFF;
 
-int reportChannel = STDOUT_FILENO;
+int reportChannel = StandardOutput;
 void (*beforeStop)() = nullptr;
 bool beforeStopRan = false;
 
@@ -50,9 +48,9 @@ std::string FileLine(const FailedFile& file) {
 
 }  // namespace
 
-void SendReportsToStandardError() { reportChannel = STDERR_FILENO; }
+void SendReportsToStandardError() { reportChannel = StandardError; }
 
-bool WriteStandardOutput(std::string_view text) { return WriteWhole(STDOUT_FILENO, text); }
+bool WriteStandardOutput(std::string_view text) { return WriteWhole(StandardOutput, text); }
 
 std::string RunErrorReport(int errorNumber, FileOp op, std::uint64_t block) {
   char line[64];
@@ -99,8 +97,7 @@ void StopQuietly(ExitCode code) { Leave(static_cast<int>(code), {}, std::nullopt
 
 void StopBySignal(int signal) {
   CleanUp();
-  RestoreDefaultAction(signal);
-  raise(signal);
+  EndBySignal(signal);
   // Only when the signal's action could not end the process.
   std::_Exit(static_cast<int>(ExitCode::SignalBase) + signal);
 }

@@ -1,7 +1,5 @@
 #include "common/text_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "common/name_errors.h"
 #include "common/stop.h"
 #include "platform/exit_codes.h"
+#include "platform/standard_streams.h"
 
 namespace rux {
 
@@ -40,7 +39,7 @@ void SourceFile::OpenHost(const std::string& hostPath, std::string_view dosName)
 void SourceFile::OpenStandardInput() {
   name_ = "standard input";
   hostPath_.clear();
-  Reset(STDIN_FILENO);
+  Reset(StandardInput);
 }
 
 ProbeOutcome SourceFile::TryOpen(std::string_view dosName, int& error) {

@@ -5,11 +5,13 @@
 #include "common/converter_output.h"
 #include "common/diagnostic.h"
 #include "common/host_options.h"
-#include "common/interrupt.h"
 #include "compiler/compile_listing.h"
 #include "compiler/ruxc_texts.h"
+#include "platform/interrupt.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  rux::UseBinaryStreams();
   rux::SetProgramName("ruxc");
   rux::ExpectDosName(rux::ruxc::DestinationName);
   const rux::ProgramHelp help{"ruxc", rux::ruxc::UsageLine, rux::ruxc::HelpSummary,

@@ -1,23 +1,16 @@
 #include "decompiler/listing_backup.h"
 
 #include "platform/dos_name.h"
+#include "platform/host_path.h"
 
 namespace rux {
-
-namespace {
-
-std::string BaseName(const std::string& hostPath) {
-  return hostPath.substr(hostPath.find_last_of('/') + 1);
-}
-
-}  // namespace
 
 std::optional<KeptListing> KeepOldListing(DestinationFile& listing, std::string_view backupName) {
   if (!listing.DiffersFromOld()) return std::nullopt;
   const MappedName mapped = MapDosName(backupName);
   DestinationFile backup;
   backup.Create(mapped);
-  const KeptListing kept{BaseName(listing.ReplacedPath()), BaseName(mapped.hostPath)};
+  const KeptListing kept{HostBaseName(listing.ReplacedPath()), HostBaseName(mapped.hostPath)};
   if (listing.OldUnreadable()) {
     // Bytes that cannot be read cannot be copied: the old file itself
     // becomes the backup, and the new listing then takes the empty place.

@@ -5,11 +5,13 @@
 #include "common/converter_output.h"
 #include "common/diagnostic.h"
 #include "common/host_options.h"
-#include "common/interrupt.h"
 #include "decompiler/decompile_records.h"
 #include "decompiler/ruxd_texts.h"
+#include "platform/interrupt.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  rux::UseBinaryStreams();
   rux::SetProgramName("ruxd");
   rux::ExpectDosName(rux::ruxd::DestinationName);
   rux::ExpectDosName(rux::ruxd::BackupName);

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/host_path.h"
+
 namespace rux {
 
 namespace {
@@ -55,12 +57,6 @@ std::optional<std::string> NormalComponent(std::string_view component) {
   std::size_t end = component.find_last_not_of('.');
   if (end == std::string_view::npos) return std::nullopt;
   return std::string(component.substr(0, end + 1));
-}
-
-std::string Join(const std::string& base, const std::string& name) {
-  if (base.empty()) return name;
-  if (base.back() == '/') return base + name;
-  return base + "/" + name;
 }
 
 std::string DriveVariable(char letter) {
@@ -238,7 +234,7 @@ MappedName MapDosName(std::string_view dosName, std::size_t nameLimit) {
 
   std::string asWritten = parsed.base;
   for (std::string_view component : parsed.components) {
-    asWritten = Join(asWritten, std::string(component));
+    asWritten = JoinHostPath(asWritten, std::string(component));
   }
   result.hostPath = asWritten;
   if (dosName.empty()) return result;  // Unnamed
@@ -262,7 +258,7 @@ MappedName MapDosName(std::string_view dosName, std::size_t nameLimit) {
   };
 
   std::string exact = parsed.base;
-  for (const std::string& component : components) exact = Join(exact, component);
+  for (const std::string& component : components) exact = JoinHostPath(exact, component);
   result.outcome = MapOutcome::Mapped;
   if (exact.empty()) {
     result.hostPath = ".";
@@ -279,7 +275,7 @@ MappedName MapDosName(std::string_view dosName, std::size_t nameLimit) {
   std::string path = parsed.base;
   bool missing = false;
   for (const std::string& component : components) {
-    std::string candidate = Join(path, component);
+    std::string candidate = JoinHostPath(path, component);
     if (!missing && component != "." && component != "..") {
       err = LstatError(candidate);
       if (err == ENOENT) {
@@ -288,7 +284,7 @@ MappedName MapDosName(std::string_view dosName, std::size_t nameLimit) {
           return failed(scanErr, path.empty() ? "." : path);
         }
         if (match) {
-          candidate = Join(path, *match);
+          candidate = JoinHostPath(path, *match);
         } else {
           missing = true;
         }

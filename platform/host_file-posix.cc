@@ -18,6 +18,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/exit_codes.h"
+#include "platform/host_path.h"
 
 namespace rux {
 
@@ -25,6 +26,9 @@ namespace {
 
 // Links followed when resolving a destination before giving up (ELOOP).
 constexpr int MaxLinkDepth = 40;
+static_assert(sizeof(mode_t) <= sizeof(HostFileMode) && sizeof(uid_t) <= sizeof(std::uint32_t) &&
+              sizeof(gid_t) <= sizeof(std::uint32_t));
+
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 constexpr mode_t PermissionBits = 07777;
@@ -125,11 +129,6 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string BaseNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return StatRetrying(path, st) == 0 && S_ISDIR(st.st_mode);
@@ -147,12 +146,6 @@ bool TrustedOwner(uid_t owner, const std::string& directory) {
   struct stat st;
   if (StatRetrying(directory, st) != 0 || !IsSharedDirectory(st)) return true;
   return owner == geteuid() || owner == st.st_uid;
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  if (directory.back() == '/') return directory + name;
-  return directory + "/" + name;
 }
 
 // The directory above `path`, a path without links ("" is the current one).
@@ -209,7 +202,7 @@ Walk WalkToTarget(const std::string& path) {
       at = ParentOf(at);
       continue;
     }
-    const std::string next = JoinPath(at, name);
+    const std::string next = JoinHostPath(at, name);
     struct stat st;
     if (int err = LstatRetrying(next, st)) {
       // Only the last component may be missing: it is the file to be made.
@@ -418,16 +411,6 @@ int CloseHost(int fd) {
   return 0;
 }
 
-bool WriteWhole(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 bool IsHostFile(const std::string& hostPath) {
   struct stat st;
   return StatRetrying(hostPath, st) == 0 && !S_ISDIR(st.st_mode);
@@ -505,7 +488,7 @@ int CheckTarget(const std::string& hostPath, CheckedTarget& checked) {
 // Creates the temporary beside `target`, noted for the signal-time cleanup,
 // and sets `pattern` to its path. The descriptor, or -1 with errno set.
 int CreateTemporary(const std::string& target, std::string& pattern) {
-  const std::string base = DirectoryOf(target) + "/" + BaseNameOf(target) + ".rux-XXXXXX";
+  const std::string base = DirectoryOf(target) + "/" + HostBaseName(target) + ".rux-XXXXXX";
   int fd;
   int err;
   {
@@ -543,8 +526,7 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
       oldUnreadable_(other.oldUnreadable_),
       scanCurrent_(other.scanCurrent_),
       mode_(other.mode_),
-      owner_(other.owner_),
-      group_(other.group_) {}
+      owner_(other.owner_) {}
 
 ReplacementFile::~ReplacementFile() { Discard(); }
 
@@ -573,8 +555,7 @@ int ReplacementFile::Create(const std::string& hostPath) {
   scanCurrent_ = scanCurrent;
   mode_ =
       checked.replacing ? (checked.old.st_mode & PermissionBits) : (NewFileMode & ~CurrentUmask());
-  owner_ = checked.old.st_uid;
-  group_ = checked.old.st_gid;
+  owner_ = {checked.old.st_uid, checked.old.st_gid};
   return 0;
 }
 
@@ -634,7 +615,7 @@ int ReplacementFile::DiffersFromOld(bool& differs) {
 int ReplacementFile::Finish() {
   int err = 0;
   if (replacing_ && geteuid() == 0) {
-    while (fchown(fd_, owner_, group_) != 0 && (err = errno) == EINTR) err = 0;
+    while (fchown(fd_, owner_.user, owner_.group) != 0 && (err = errno) == EINTR) err = 0;
   }
   if (err == 0) {
     while (fchmod(fd_, mode_) != 0 && (err = errno) == EINTR) err = 0;

@@ -7,9 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include <sys/types.h>
-
 namespace rux {
+
+// A file's permission bits and its owner, as the host keeps them: what a
+// replaced file's successor gets.
+using HostFileMode = std::uint32_t;
+struct HostFileOwner {
+  std::uint32_t user = 0;
+  std::uint32_t group = 0;
+};
 
 // The file operations whose failures the programs report; the report's code
 // location names the operation.
@@ -66,11 +72,6 @@ std::optional<std::uint64_t> HostBytesAfterOffset(int fd);
 
 // Closes a source. Returns 0 or the DOS error number.
 int CloseHost(int fd);
-
-// Writes all of `bytes` to an open descriptor (standard output or error, the
-// terminal), retrying short writes and EINTR. False when a write fails or
-// takes nothing; what it had taken stays written.
-bool WriteWhole(int fd, std::string_view bytes);
 
 // True when `hostPath` exists and is not a directory (links followed).
 bool IsHostFile(const std::string& hostPath);
@@ -174,9 +175,8 @@ class ReplacementFile {
   bool replacing_ = false;      // an old file stands at target_
   bool oldUnreadable_ = false;  // that file may not be read by this user
   bool scanCurrent_ = false;    // the run's read of the directory was current
-  mode_t mode_ = 0;             // permission bits the new file gets
-  uid_t owner_ = 0;
-  gid_t group_ = 0;
+  HostFileMode mode_ = 0;       // permission bits the new file gets
+  HostFileOwner owner_;
 };
 
 // Creates the temporary that a ReplacementFile for `hostPath` would make,

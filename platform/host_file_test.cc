@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/scratch_directory.h"
+#include "platform/standard_streams.h"
 
 namespace rux {
 namespace {

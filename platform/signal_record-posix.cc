@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/signal_wake-posix.h"
+
 namespace rux {
 
 namespace {
@@ -35,8 +37,8 @@ void Record(int signal) {
 
 constexpr int RecordedSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
 
-}  // namespace
-
+// Puts the default action back for `signal` and unblocks it, so that
+// raising it acts as it would have without the program.
 void RestoreDefaultAction(int signal) {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
@@ -56,6 +58,8 @@ void RecordSignal(int signal) {
   sigaction(signal, &action, nullptr);
 }
 
+}  // namespace
+
 void InstallSignalRecorder() {
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
@@ -64,6 +68,19 @@ void InstallSignalRecorder() {
 }
 
 int PendingStopSignal() { return stopSignal; }
+
+bool IsInterruptSignal(int signal) { return signal == SIGINT; }
+
+void EndBySignal(int signal) {
+  RestoreDefaultAction(signal);
+  raise(signal);
+}
+
+void SuspendUntilResumed() {
+  RestoreDefaultAction(SIGTSTP);
+  raise(SIGTSTP);
+  RecordSignal(SIGTSTP);
+}
 
 bool TakeSuspendRequest() {
   if (suspendRequests == 0) return false;

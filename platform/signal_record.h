@@ -15,21 +15,25 @@ void InstallSignalRecorder();
 // SIGTERM or SIGHUP), or 0. It stays recorded.
 int PendingStopSignal();
 
+// True when `signal` is the interrupt (Ctrl-C), which the program takes as
+// a key rather than as its end.
+bool IsInterruptSignal(int signal);
+
 // True once, for each SIGTSTP and for each SIGWINCH recorded since the last call.
 bool TakeSuspendRequest();
 bool TakeResizeRequest();
 
-// A descriptor that becomes readable whenever a signal is recorded, for
-// poll beside the terminal; Drain empties it after a wake.
-int SignalWakeDescriptor();
+// Forgets the wakes of the signals recorded so far, once they are taken: a
+// wait for input then returns for a new signal only.
 void DrainSignalWake();
 
-// Puts the default action back for `signal` and unblocks it, so that
-// raising it acts as it would have without the program.
-void RestoreDefaultAction(int signal);
+// Ends the process by `signal` as it would have ended without the program:
+// its default action back, unblocked, and raised. Returns only when that
+// action does not end the process.
+void EndBySignal(int signal);
 
-// Puts a recording handler back for `signal` (after a child's time with the
-// signal ignored).
-void RecordSignal(int signal);
+// Stops the process as a suspend request would have without the program,
+// and returns once it is resumed, with suspend requests recorded again.
+void SuspendUntilResumed();
 
 }  // namespace rux

@@ -1,8 +1,5 @@
 // RUXVIEW: shows the prompts in their colours, as the board's callers see them.
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +11,7 @@
 #include "common/listing_reader.h"
 #include "common/stop.h"
 #include "platform/locale_charset.h"
+#include "platform/standard_streams.h"
 #include "viewer/colour_codes.h"
 #include "viewer/preview_output.h"
 #include "viewer/prompt_texts.h"
@@ -28,14 +26,12 @@ namespace {
 // Whether the rows go to a terminal: standard output, not redirected and
 // not replaced by a file.
 bool OutputIsTerminal(const ViewOptions& options) {
-  return !options.output && isatty(STDOUT_FILENO) != 0;
+  return !options.output && IsTerminal(StandardOutput);
 }
 
 // Columns of the terminal on standard output.
 std::size_t TerminalColumns() {
-  winsize size = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
+  return static_cast<std::size_t>(TerminalWindowSize(StandardOutput).width);
 }
 
 std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options, const PromptTexts& texts) {
@@ -112,4 +108,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace rux
 
-int main(int argc, char** argv) { return rux::Run(argc, argv); }
+int main(int argc, char** argv) {
+  rux::UseBinaryStreams();
+  return rux::Run(argc, argv);
+}

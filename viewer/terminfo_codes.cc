@@ -3,8 +3,8 @@
 // everyday names.
 #include <curses.h>
 #include <term.h>
-#include <unistd.h>
 
+#include "platform/standard_streams.h"
 #include "viewer/row_writers.h"
 
 namespace rux {
@@ -30,7 +30,7 @@ void Take(std::string& code, const char* name) {
 // may hold SI or other codes that a pager such as `less -R` shows as text.
 TerminalCodes TerminfoCodes(bool lineDrawing) {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return PlainSgrCodes();
+  if (setupterm(nullptr, StandardOutput, &error) != OK) return PlainSgrCodes();
   TerminalCodes codes = PlainSgrCodes(tigetnum("colors") >= SixteenColours);
   if (!lineDrawing) return codes;
   const char* enter = Capability("smacs");

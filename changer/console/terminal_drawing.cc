@@ -10,7 +10,7 @@
 #include "changer/console/terminal_output.h"
 #include "common/cp437.h"
 #include "common/utf8.h"
-#include "platform/host_file.h"
+#include "platform/standard_streams.h"
 
 // Last: its capability macros (columns, lines, ...) would clash with our
 // names; the two that this file meets are undone.

@@ -1,11 +1,6 @@
 #include "changer/console/terminal_input.h"
 
-#include <cerrno>
-
-#include <poll.h>
-#include <unistd.h>
-
-#include "platform/signal_record.h"
+#include "platform/terminal_host.h"
 
 namespace rux {
 
@@ -71,23 +66,20 @@ void TerminalInput::Discard() {
 }
 
 TerminalInput::Poll TerminalInput::PollAndRead(int timeoutMs) {
-  pollfd fds[2] = {{descriptor_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-  const int ready = poll(fds, count, timeoutMs);
-  if (ready < 0) return errno == EINTR ? Poll::Signal : Poll::Closed;
-  if (ready == 0) return Poll::Quiet;
-  if (fds[0].revents & POLLIN) {
-    char bytes[ReadChunk];
-    const ssize_t got = read(descriptor_, bytes, sizeof bytes);
-    if (got > 0) {
-      decoder_.Push(bytes, static_cast<std::size_t>(got));
-      return Poll::Read;
-    }
-    if (got == 0 || (errno != EINTR && errno != EAGAIN)) return Poll::Closed;
-  } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    return Poll::Closed;
+  char bytes[ReadChunk];
+  const TerminalBytes waited = WaitForTerminalBytes(descriptor_, bytes, sizeof bytes, timeoutMs);
+  switch (waited.wake) {
+    case TerminalBytes::Wake::Quiet:
+      return Poll::Quiet;
+    case TerminalBytes::Wake::Signal:
+      return Poll::Signal;
+    case TerminalBytes::Wake::Closed:
+      return Poll::Closed;
+    case TerminalBytes::Wake::Input:
+      break;
   }
-  return count == 2 && (fds[1].revents & POLLIN) ? Poll::Signal : Poll::Read;
+  if (waited.got > 0) decoder_.Push(bytes, waited.got);
+  return Poll::Read;
 }
 
 void TerminalInput::Collect() {

@@ -7,9 +7,9 @@
 
 namespace rux {
 
-// Reads the terminal's bytes and turns them into keys: a poll on the
-// terminal and on the signal recorder's wake descriptor, a read, and the
-// bytes pushed into a KeyDecoder. It never touches the terminal's modes.
+// Reads the terminal's bytes and turns them into keys: a wait for the
+// terminal's bytes or a recorded signal, and the bytes pushed into a
+// KeyDecoder. It never touches the terminal's modes.
 class TerminalInput {
  public:
   TerminalInput(int descriptor, const KeyDecoder::Settings& settings);

@@ -4,18 +4,17 @@
 #include <cstdlib>
 
 #include <curses.h>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <clocale>
+#include <optional>
 
 #include "changer/console/terminal_device.h"
 #include "changer/console/terminal_output.h"
 #include "common/escaped_text.h"
 #include "platform/locale_charset.h"
 #include "platform/signal_record.h"
+#include "platform/standard_streams.h"
+#include "platform/terminal_host.h"
 
 // Last: its capability macros (columns, lines, ...) would clash with our
 // names; the two that this file meets are undone.
@@ -27,12 +26,12 @@ namespace rux {
 
 namespace {
 
-constexpr char TtyPath[] = "/dev/tty";
 constexpr char WorkingTerms[] = "try TERM=xterm-256color, or TERM=vt100 on a plain terminal";
 
 // What is open, for RestoreTerminal and the signal paths.
 struct Session {
   FILE* tty = nullptr;
+  int descriptor = -1;  // under tty
   SCREEN* screen = nullptr;
 };
 Session session;
@@ -45,7 +44,7 @@ std::string TermText() {
 
 // Checks the terminfo entry before curses draws anything; fills the size
 // from it when the terminal reports none.
-bool CheckEntry(int fd, winsize& size, std::string& error) {
+bool CheckEntry(int fd, WindowSize& size, std::string& error) {
   int status = 0;
   if (setupterm(nullptr, fd, &status) != OK) {
     error = status == -1
@@ -55,11 +54,11 @@ bool CheckEntry(int fd, winsize& size, std::string& error) {
   }
   const bool hardCopy = tigetflag("hc") > 0;
   const bool usable = !hardCopy && Capability("cup") != nullptr && Capability("clear") != nullptr;
-  if (size.ws_col == 0 && size.ws_row == 0) {
+  if (size.width == 0 && size.height == 0) {
     const int width = tigetnum("cols");
     const int height = tigetnum("lines");
-    size.ws_col = static_cast<unsigned short>(width > 0 ? width : 0);
-    size.ws_row = static_cast<unsigned short>(height > 0 ? height : 0);
+    size.width = width > 0 ? width : 0;
+    size.height = height > 0 ? height : 0;
   }
   del_curterm(cur_term);
   if (!usable) {
@@ -73,38 +72,32 @@ bool CheckEntry(int fd, winsize& size, std::string& error) {
 }  // namespace
 
 bool StartTerminal(TerminalFacts& facts, std::string& error) {
-  const int fd = open(TtyPath, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  const ControllingTerminal terminal = OpenControllingTerminal();
+  if (terminal.stream == nullptr) {
     error = "no terminal: /dev/tty cannot be opened";
     return false;
   }
+  const int fd = terminal.descriptor;
   std::setlocale(LC_ALL, "");
   // The size comes from the terminal itself, never from COLUMNS or LINES.
   use_env(FALSE);
   use_tioctl(TRUE);
-  winsize size = {};
-  ioctl(fd, TIOCGWINSZ, &size);
+  WindowSize size = TerminalWindowSize(fd);
   if (!CheckEntry(fd, size, error)) {
-    close(fd);
+    std::fclose(terminal.stream);
     return false;
   }
-  if (size.ws_col < ContentColumns || size.ws_row < ContentRows) {
-    error = "the terminal is " + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
+  if (size.width < ContentColumns || size.height < ContentRows) {
+    error = "the terminal is " + std::to_string(size.width) + "x" + std::to_string(size.height) +
             "; it needs at least 80 columns and 24 rows";
-    close(fd);
+    std::fclose(terminal.stream);
     return false;
   }
-  termios modes = {};
-  if (tcgetattr(fd, &modes) == 0) facts.erase = modes.c_cc[VERASE];
+  if (const std::optional<unsigned char> erase = TerminalEraseCharacter(fd)) facts.erase = *erase;
 
   // Ours before curses starts, so that it installs none of its own.
   InstallSignalRecorder();
-  session.tty = fdopen(fd, "r+");
-  if (session.tty == nullptr) {
-    close(fd);
-    error = "no terminal: /dev/tty cannot be opened";
-    return false;
-  }
+  session.tty = terminal.stream;
   session.screen = newterm(nullptr, session.tty, session.tty);
   if (session.screen == nullptr) {
     std::fclose(session.tty);
@@ -122,8 +115,9 @@ bool StartTerminal(TerminalFacts& facts, std::string& error) {
   if (facts.colours) start_color();
   StartTerminalOutput(fd);
   facts.descriptor = fd;
-  facts.columns = size.ws_col;
-  facts.rows = size.ws_row;
+  session.descriptor = fd;
+  facts.columns = size.width;
+  facts.rows = size.height;
   facts.utf8 = LocaleIsUtf8();
   return true;
 }
@@ -131,10 +125,9 @@ bool StartTerminal(TerminalFacts& facts, std::string& error) {
 bool TerminalHolds(int width, int height) { return COLS >= width && LINES >= height; }
 
 void ResizeToTerminal() {
-  winsize size = {};
-  if (ioctl(fileno(session.tty), TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-    return;
-  resizeterm(size.ws_row, size.ws_col);
+  const WindowSize size = TerminalWindowSize(session.descriptor);
+  if (size.width == 0 || size.height == 0) return;
+  resizeterm(size.height, size.width);
 }
 
 void HandTerminalToChild() {
@@ -172,6 +165,7 @@ void RestoreTerminal() {
   session.screen = nullptr;
   std::fclose(session.tty);
   session.tty = nullptr;
+  session.descriptor = -1;
 }
 
 }  // namespace rux

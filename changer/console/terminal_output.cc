@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "platform/host_file.h"
+#include "platform/standard_streams.h"
 
 // Last: its capability macros (columns, lines, ...) would clash with our
 // names; the two that this file meets are undone.

@@ -1,7 +1,5 @@
 #include "changer/console/terminal_signals.h"
 
-#include <signal.h>
-
 #include "changer/console/terminal_device.h"
 #include "changer/console/terminal_modes.h"
 #include "common/stop.h"
@@ -14,9 +12,7 @@ namespace {
 // Ctrl-Z from outside: the shell gets its terminal while the program stops.
 void StopUntilResumed() {
   LeaveTerminalForStop();
-  RestoreDefaultAction(SIGTSTP);
-  raise(SIGTSTP);
-  RecordSignal(SIGTSTP);
+  SuspendUntilResumed();
   TakeTerminalBackAfterStop();
 }
 
@@ -26,7 +22,7 @@ SignalOutcome TakeSignals() {
   SignalOutcome outcome;
   DrainSignalWake();
   const int stop = PendingStopSignal();
-  if (stop == SIGINT)
+  if (IsInterruptSignal(stop))
     outcome.interrupt = true;
   else if (stop != 0) {
     RestoreTerminal();  // whether or not the stop hook has been set yet

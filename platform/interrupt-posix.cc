@@ -1,11 +1,15 @@
-#include "common/interrupt.h"
+#include "platform/interrupt.h"
 
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/exit_codes.h"
 #include "platform/host_file.h"
+#include "platform/standard_streams.h"
 
 namespace rux {
 
@@ -68,6 +72,19 @@ StopSignalList StopSignals() {
   return signals;
 }
 
+char resetCode[ResetCodeCapacity];
+std::size_t resetSize = 0;
+
+void ResetAndDie(int signalNumber) {
+  DiscardPendingTemporary();
+  if (resetSize > 0) {
+    ssize_t ignored = write(StandardOutput, resetCode, resetSize);
+    (void)ignored;
+  }
+  // SA_RESETHAND has put the default action back: end by the same signal.
+  raise(signalNumber);
+}
+
 }  // namespace
 
 void InstallConverterInterrupts() {
@@ -96,6 +113,20 @@ void InstallConverterInterrupts() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void IgnoreBrokenPipe() { signal(SIGPIPE, SIG_IGN); }
+
+void InstallResetOnStop(std::string_view reset) {
+  resetSize = std::min(reset.size(), ResetCodeCapacity);
+  std::memcpy(resetCode, reset.data(), resetSize);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action = {};
+    action.sa_handler = ResetAndDie;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+  }
 }
 
 }  // namespace rux
