@@ -14,6 +14,7 @@
 #include "changer/console/scripted_device.h"
 #include "changer/screen_observer.h"
 #include "changer/template_compile.h"
+#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -28,9 +29,8 @@ const fs::path ExampleDir =
 class ExternalFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rux_external_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    dir_ = scratch_.path();
     previous_ = fs::current_path();
     pthread_sigmask(SIG_SETMASK, nullptr, &signals_);
     fs::current_path(dir_);
@@ -43,7 +43,6 @@ class ExternalFilesTest : public ::testing::Test {
     // Putting files in place holds the stop signals for the rest of a run.
     pthread_sigmask(SIG_SETMASK, &signals_, nullptr);
     fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   static void WriteFile(const fs::path& name, const std::string& bytes) {
@@ -68,6 +67,7 @@ class ExternalFilesTest : public ::testing::Test {
   ScriptedDevice device_;
   Console console_{device_, 80, 25, LightGreyOnBlack, [] { std::abort(); }};
   ScreenObserver screen_{console_};
+  ScratchDirectory scratch_;
   fs::path dir_;
 
  private:

@@ -1,7 +1,6 @@
 #include "changer/run_changer.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,8 @@
 #include "changer/console/scripted_device.h"
 #include "changer/screen_observer.h"
 #include "common/record_format.h"
+#include "platform/host_variable.h"
+#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -27,10 +28,9 @@ class RunChangerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* comspec = std::getenv("COMSPEC")) savedComspec_ = comspec;
-    unsetenv("COMSPEC");
-    std::string pattern = (fs::temp_directory_path() / "rux-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    UnsetHostVariable("COMSPEC");
+    ASSERT_FALSE(scratch_.path().empty());
+    dir_ = scratch_.path();
     previous_ = fs::current_path();
     fs::current_path(dir_);
     fs::create_directory("board");
@@ -38,8 +38,7 @@ class RunChangerTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(previous_);
-    fs::remove_all(dir_);
-    if (savedComspec_) setenv("COMSPEC", savedComspec_->c_str(), 1);
+    if (savedComspec_) SetHostVariable("COMSPEC", *savedComspec_);
   }
 
   // Answers both prompts and picks blocks 0, 0 and `lastBlock`.
@@ -59,6 +58,7 @@ class RunChangerTest : public ::testing::Test {
     EXPECT_TRUE(grid.CursorVisible());
   }
 
+  ScratchDirectory scratch_;
   fs::path dir_;
   fs::path previous_;
   std::optional<std::string> savedComspec_;

@@ -1,8 +1,6 @@
 #include "changer/setup_prompts.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +15,8 @@
 #include "changer/file_probe.h"
 #include "changer/interpreter.h"
 #include "changer/screen_observer.h"
+#include "platform/host_variable.h"
+#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -48,9 +48,9 @@ class SavedVariable {
   }
   ~SavedVariable() {
     if (value_)
-      setenv(name_, value_->c_str(), 1);
+      SetHostVariable(name_, *value_);
     else
-      unsetenv(name_);
+      UnsetHostVariable(name_);
   }
 
  private:
@@ -62,17 +62,15 @@ class SavedVariable {
 class SetupPromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rux-prompts-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    dir_ = scratch_.path();
     previous_ = fs::current_path();
     fs::current_path(dir_);
-    unsetenv("COMSPEC");
+    UnsetHostVariable("COMSPEC");
   }
   void TearDown() override {
-    unsetenv("RUX_DRIVE_C");
+    UnsetHostVariable("RUX_DRIVE_C");
     fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   // A stand-in interpreter: logs each call as "call N" and its arguments,
@@ -105,6 +103,7 @@ class SetupPromptsTest : public ::testing::Test {
     return Console(device_, Columns, Rows, startAttribute, [] { throw BreakTaken{}; });
   }
 
+  ScratchDirectory scratch_;
   fs::path dir_;
   fs::path previous_;
   RecordingDevice device_;
@@ -166,7 +165,7 @@ TEST_F(SetupPromptsTest, LocationPromptRepeatsUntilPcbtextOpens) {
 TEST_F(SetupPromptsTest, LocationAnswersThroughDosNames) {
   fs::create_directory("boards");
   Touch("boards/pcbtext");
-  setenv("RUX_DRIVE_X", dir_.c_str(), 1);
+  SetHostVariable("RUX_DRIVE_X", dir_.string());
   for (const char* answer : {"boards", ".\\boards", "X:\\boards", "X:\\BOARDS\\."}) {
     SCOPED_TRACE(answer);
     ScriptedDevice device;
@@ -235,8 +234,8 @@ TEST_P(RepeatedPromptReason, ShownOnRow7UntilTheNextAnswer) {
   fs::create_directories("odd/pcbtext");  // a directory where the file should be
   if (fs::exists("/pcbtext")) GTEST_SKIP() << "the host has a /pcbtext";
   const fs::path script = MakeFakeInterpreter();
-  setenv("COMSPEC",
-         test.interpreterMissing ? (dir_ / "no-such-interpreter").c_str() : script.c_str(), 1);
+  SetHostVariable("COMSPEC",
+                  (test.interpreterMissing ? dir_ / "no-such-interpreter" : script).string());
   Console console = MakeConsole();
   ScreenObserver screen(console);
   const std::string& answer = test.answer;
@@ -305,9 +304,9 @@ class ExternalPathArguments : public SetupPromptsTest,
 TEST_P(ExternalPathArguments, InterpreterGetsTheAnswerAsOneArgument) {
   const InterpreterCase& test = GetParam();
   const fs::path script = MakeFakeInterpreter();
-  setenv("COMSPEC", script.c_str(), 1);
+  SetHostVariable("COMSPEC", script.string());
   // A drive that is mapped: the answer still goes to the interpreter as typed.
-  setenv("RUX_DRIVE_C", dir_.c_str(), 1);
+  SetHostVariable("RUX_DRIVE_C", dir_.string());
   Console console = MakeConsole();
   ScreenObserver screen(console);
   console.SetForeground(3);  // the prompt keeps whatever colour is set
@@ -340,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupPromptsTest, EmptyExternalPathRunsTheInterpreterAndAsksAgain) {
   const fs::path script = MakeFakeInterpreter();
-  setenv("COMSPEC", script.c_str(), 1);
+  SetHostVariable("COMSPEC", script.string());
   Console console = MakeConsole();
   ScreenObserver screen(console);
   device_.Type("\r");
@@ -356,7 +355,7 @@ TEST_F(SetupPromptsTest, EmptyExternalPathRunsTheInterpreterAndAsksAgain) {
 }
 
 TEST_F(SetupPromptsTest, InterpreterThatCannotStartKeepsAsking) {
-  setenv("COMSPEC", (dir_ / "no-such-interpreter").c_str(), 1);
+  SetHostVariable("COMSPEC", (dir_ / "no-such-interpreter").string());
   Console console = MakeConsole();
   ScreenObserver screen(console);
   device_.Type("ext\r");
@@ -372,7 +371,7 @@ TEST_F(SetupPromptsTest, InterpreterNameIsCutTo79Characters) {
   ASSERT_LT(dirLength, 70u);
   const fs::path script = MakeFakeInterpreter(std::string(79 - dirLength, 'c'));
   ASSERT_EQ(script.string().size(), 79u);
-  setenv("COMSPEC", (script.string() + "-beyond-the-cut").c_str(), 1);
+  SetHostVariable("COMSPEC", script.string() + "-beyond-the-cut");
   Console console = MakeConsole();
   ScreenObserver screen(console);
   device_.Type("ext\r");
@@ -385,7 +384,7 @@ TEST_F(SetupPromptsTest, InterpreterNameIsCutTo79Characters) {
 
 TEST_F(SetupPromptsTest, AnswerOver120CharactersStartsNoInterpreter) {
   const fs::path script = MakeFakeInterpreter();
-  setenv("COMSPEC", script.c_str(), 1);
+  SetHostVariable("COMSPEC", script.string());
   Console console = MakeConsole();
   ScreenObserver screen(console);
   device_.Type(LongAnswer + "x\r");
@@ -408,7 +407,7 @@ class WordsOnStandardError : public ScreenObserver {
 
 TEST_F(SetupPromptsTest, InterpreterRunsWithTheConsoleHandedOverAndNothingOfItInTheGrid) {
   const fs::path script = MakeFakeInterpreter();
-  setenv("COMSPEC", script.c_str(), 1);
+  SetHostVariable("COMSPEC", script.string());
   Console console = MakeConsole();
   WordsOnStandardError observer(console);
   device_.Type("ext\r");

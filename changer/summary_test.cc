@@ -1,10 +1,12 @@
 #include "changer/summary.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+
+#include "platform/host_variable.h"
+#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -47,12 +49,12 @@ TEST(SummaryLineTest, AHostDirectoryWithControlBytesIsInTheShellForm) {
 TEST(ExternalHostDirectoryTest, DosPathToAbsoluteHostDirectory) {
   namespace fs = std::filesystem;
   const fs::path previous = fs::current_path();
-  std::string pattern = (fs::temp_directory_path() / "rux-summary-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = fs::canonical(pattern);
+  const ScratchDirectory scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  const fs::path dir = fs::canonical(scratch.path());
   fs::current_path(dir);
   fs::create_directory("Display");
-  setenv("RUX_DRIVE_Q", dir.c_str(), 1);
+  SetHostVariable("RUX_DRIVE_Q", dir.string());
   struct Case {
     const char* externalPath;
     fs::path expected;
@@ -67,9 +69,8 @@ TEST(ExternalHostDirectoryTest, DosPathToAbsoluteHostDirectory) {
     SCOPED_TRACE(c.externalPath);
     EXPECT_EQ(ExternalHostDirectory(c.externalPath), c.expected.lexically_normal().string());
   }
-  unsetenv("RUX_DRIVE_Q");
+  UnsetHostVariable("RUX_DRIVE_Q");
   fs::current_path(previous);
-  fs::remove_all(dir);
 }
 
 }  // namespace

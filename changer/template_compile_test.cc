@@ -15,6 +15,7 @@
 #include "changer/screen_observer.h"
 #include "common/cp437.h"
 #include "common/utf8.h"
+#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -62,9 +63,8 @@ class TickRecorder : public ScreenObserver {
 class CompileTemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rux_compile_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    dir_ = scratch_.path();
     previous_ = fs::current_path();
     pthread_sigmask(SIG_SETMASK, nullptr, &signals_);
     fs::current_path(dir_);
@@ -75,7 +75,6 @@ class CompileTemplateTest : public ::testing::Test {
     // Putting files in place holds the stop signals for the rest of a run.
     pthread_sigmask(SIG_SETMASK, &signals_, nullptr);
     fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
@@ -96,6 +95,7 @@ class CompileTemplateTest : public ::testing::Test {
   ScreenObserver screen_{console_};
 
  private:
+  ScratchDirectory scratch_;
   fs::path dir_;
   fs::path previous_;
   sigset_t signals_;

@@ -1,9 +1,6 @@
 #include "common/converter_front_end.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +8,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/host_variable.h"
+#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -173,41 +173,38 @@ TEST(FindSourceTest, TriesCandidatesInOrder) {
 TEST(PathListTest, IsThePathValueCutToAText) {
   const char* saved = std::getenv("PATH");
   const std::string savedPath = saved ? saved : "";
-  unsetenv("PATH");
+  UnsetHostVariable("PATH");
   EXPECT_EQ(PathListFromEnvironment(), "");
   const std::string longPath(300, 'p');
-  setenv("PATH", longPath.c_str(), 1);
+  SetHostVariable("PATH", longPath);
   EXPECT_EQ(PathListFromEnvironment(), std::string(255, 'p'));
   setenv("PATH", "C:\\DOS;C:\\BIN", 1);
   EXPECT_EQ(PathListFromEnvironment(), "C:\\DOS;C:\\BIN");
-  if (saved) setenv("PATH", savedPath.c_str(), 1);
+  if (saved) SetHostVariable("PATH", savedPath);
 }
 
 class HostFileAtTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rux-front-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    root_ = scratch_.path();
   }
-  void TearDown() override {
-    std::filesystem::remove_all(root_);
-    unsetenv("RUX_DRIVE_D");
-  }
-  void MakeFile(const std::string& name) { std::ofstream(root_ + "/" + name) << "x"; }
+  void TearDown() override { UnsetHostVariable("RUX_DRIVE_D"); }
+  void MakeFile(const std::string& name) { std::ofstream(scratch_.Join(name)) << "x"; }
+  ScratchDirectory scratch_;
   std::string root_;
 };
 
 TEST_F(HostFileAtTest, FileIsAHitAndDirectoryIsNot) {
   MakeFile("X.TXT");
-  ASSERT_EQ(mkdir((root_ + "/DIR.TXT").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/DIR.TXT"));
   // A typed name may be as long as a text: one of 80 is found, one of 256 is
   // not, though it is there.
   const std::string longName = root_ + "/" + std::string(80 - root_.size() - 1, 'L');
   MakeFile(longName.substr(root_.size() + 1));
   ASSERT_EQ(longName.size(), 80u);
   const std::string tooLongDirectory = longName + std::string(256 - 80 - 2, 'L');
-  ASSERT_EQ(mkdir(tooLongDirectory.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(tooLongDirectory));
   const std::string tooLong = tooLongDirectory + "/F";
   MakeFile(tooLong.substr(root_.size() + 1));
   ASSERT_EQ(tooLong.size(), 256u);
@@ -233,9 +230,9 @@ TEST_F(HostFileAtTest, FileIsAHitAndDirectoryIsNot) {
 }
 
 TEST_F(HostFileAtTest, DirectoryNamedByArgumentFallsThroughToPath) {
-  ASSERT_EQ(mkdir((root_ + "/HERE").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir((root_ + "/HERE/X.TXT").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir((root_ + "/BIN").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/HERE"));
+  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/HERE/X.TXT"));
+  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/BIN"));
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(root_ + "/HERE");
   EXPECT_EQ(FindSource("X.TXT", ""), std::nullopt);
@@ -249,7 +246,7 @@ TEST_F(HostFileAtTest, DirectoryNamedByArgumentFallsThroughToPath) {
 
 TEST_F(HostFileAtTest, DriveEntryFindsTheFileAtThatDrivesRoot) {
   MakeFile("X.TXT");
-  setenv("RUX_DRIVE_D", root_.c_str(), 1);
+  SetHostVariable("RUX_DRIVE_D", root_);
   std::optional<FoundSource> found = FindSource("X.TXT", "D:");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(std::filesystem::canonical(found->hostPath),

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "common/record_format.h"
 #include "common/stop.h"
 #include "platform/host_file.h"
+#include "platform/host_variable.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -254,7 +256,9 @@ TEST_F(TextFileTest, FailuresStopWithTheirErrorNumber) {
 
 TEST_F(TextFileTest, ReadOnlyDestinationStopsWith5AndStaysUntouched) {
   dir_.Write("PCBTEXT", "old");
-  chmod(dir_.Join("PCBTEXT").c_str(), 0444);
+  std::filesystem::permissions(dir_.Join("PCBTEXT"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
   EXPECT_EXIT(
       {
         DestinationFile destination;
@@ -270,7 +274,7 @@ TEST_F(TextFileTest, ReadOnlyDestinationStopsWith5AndStaysUntouched) {
 TEST_F(TextFileTest, DestinationOnAnUnmappedDriveStopsWith3) {
   EXPECT_EXIT(
       {
-        unsetenv("RUX_DRIVE_Q");
+        UnsetHostVariable("RUX_DRIVE_Q");
         DestinationFile destination;
         destination.Create("Q:\\RUXTEST.TMP");
       },
@@ -278,7 +282,7 @@ TEST_F(TextFileTest, DestinationOnAnUnmappedDriveStopsWith3) {
   EXPECT_FALSE(IsHostFile("/RUXTEST.TMP"));
   EXPECT_EXIT(
       {
-        setenv("RUX_DRIVE_Q", dir_.path().c_str(), 1);
+        SetHostVariable("RUX_DRIVE_Q", dir_.path());
         DestinationFile destination;
         destination.Create("Q:\\MADE");
         destination.Close();

@@ -1,7 +1,6 @@
 #include "changer/console/key_decoder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <clocale>
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/host_variable.h"
 
 namespace rux {
 
@@ -479,9 +480,9 @@ class EightBitTest : public testing::Test {
   // Makes `name` the character set of the process ("C" or one built
   // above). setlocale, unlike newlocale, frees its copy of LOCPATH.
   void UseCharacterSet(const char* name) {
-    setenv("LOCPATH", directory_.c_str(), 1);
+    SetHostVariable("LOCPATH", directory_);
     const char* set = std::setlocale(LC_CTYPE, name);
-    unsetenv("LOCPATH");
+    UnsetHostVariable("LOCPATH");
     ASSERT_NE(set, nullptr) << name;
   }
 
