@@ -1,8 +1,6 @@
 #include "changer/external_files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include "changer/console/scripted_device.h"
 #include "changer/screen_observer.h"
 #include "changer/template_compile.h"
+#include "common/stop.h"
+#include "platform/host_file.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -32,7 +32,6 @@ class ExternalFilesTest : public ::testing::Test {
     ASSERT_FALSE(scratch_.path().empty());
     dir_ = scratch_.path();
     previous_ = fs::current_path();
-    pthread_sigmask(SIG_SETMASK, nullptr, &signals_);
     fs::current_path(dir_);
     fs::create_directory("ext");
     fs::create_directory("out");
@@ -41,7 +40,7 @@ class ExternalFilesTest : public ::testing::Test {
   }
   void TearDown() override {
     // Putting files in place holds the stop signals for the rest of a run.
-    pthread_sigmask(SIG_SETMASK, &signals_, nullptr);
+    ReleaseStopSignals();
     fs::current_path(previous_);
   }
 
@@ -72,7 +71,6 @@ class ExternalFilesTest : public ::testing::Test {
 
  private:
   fs::path previous_;
-  sigset_t signals_;
 };
 
 TEST_F(ExternalFilesTest, WritesTheFirstLineOfTemplatesOneToTheCountOnly) {
@@ -224,7 +222,7 @@ TEST_F(ExternalFilesTest, MissingExternalDirectoryStopsWithError3AtTheFirstFile)
   state_.externalCount = 2;
   EXPECT_EXIT(
       {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
+        SendReportsToStandardError();
         WriteExternalFiles(state_, screen_);
       },
       ::testing::ExitedWithCode(3),
@@ -252,7 +250,7 @@ TEST_F(ExternalFilesTest, DisplayNameOver79CharactersStopsWithError3AndWritesNot
   state_.externalCount = 10;
   EXPECT_EXIT(
       {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
+        SendReportsToStandardError();
         WriteExternalFiles(state_, screen_);
       },
       ::testing::ExitedWithCode(3), "^Runtime error 003 at 0002:0000\\.\r\n");
@@ -267,7 +265,7 @@ TEST_F(ExternalFilesTest, TemplateThatIsThereButCannotBeOpenedStopsTheRun) {
   state_.externalCount = 3;
   EXPECT_EXIT(
       {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
+        SendReportsToStandardError();
         WriteExternalFiles(state_, screen_);
       },
       ::testing::ExitedWithCode(5), "^Runtime error 005 at 0001:0000\\.\r\n");

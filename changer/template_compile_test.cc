@@ -1,8 +1,6 @@
 #include "changer/template_compile.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +12,9 @@
 #include "changer/console/scripted_device.h"
 #include "changer/screen_observer.h"
 #include "common/cp437.h"
+#include "common/stop.h"
 #include "common/utf8.h"
+#include "platform/host_file.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -66,14 +66,13 @@ class CompileTemplateTest : public ::testing::Test {
     ASSERT_FALSE(scratch_.path().empty());
     dir_ = scratch_.path();
     previous_ = fs::current_path();
-    pthread_sigmask(SIG_SETMASK, nullptr, &signals_);
     fs::current_path(dir_);
     state_.colourCode = {"@X0A", "@X0B", "@X0C"};
     state_.externalPath = "P\\";
   }
   void TearDown() override {
     // Putting files in place holds the stop signals for the rest of a run.
-    pthread_sigmask(SIG_SETMASK, &signals_, nullptr);
+    ReleaseStopSignals();
     fs::current_path(previous_);
   }
 
@@ -98,7 +97,6 @@ class CompileTemplateTest : public ::testing::Test {
   ScratchDirectory scratch_;
   fs::path dir_;
   fs::path previous_;
-  sigset_t signals_;
 };
 
 TEST_F(CompileTemplateTest, WithoutTemplateTouchesNothing) {
@@ -192,7 +190,7 @@ TEST_F(CompileTemplateTest, ReadOnlyRecordFileStopsWithError5AndStaysIntact) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EXIT(
       {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
+        SendReportsToStandardError();
         CompileTemplate(state_, screen_);
       },
       ::testing::ExitedWithCode(5), "Runtime error 005 at ");

@@ -696,14 +696,28 @@ void DiscardPendingTemporary() {
   for (const std::string& path : pendingTemporaries) unlink(path.c_str());
 }
 
-void HoldStopSignals() {
+namespace {
+
+// Every signal but the faults, which must still end the process, and the
+// terminal's stops, which are only a pause.
+sigset_t HeldSignals() {
   sigset_t stops;
   sigfillset(&stops);
-  // A fault must still end the process, and a stop of the terminal's is
-  // only a pause.
   for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGCHLD})
     sigdelset(&stops, fault);
+  return stops;
+}
+
+}  // namespace
+
+void HoldStopSignals() {
+  const sigset_t stops = HeldSignals();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+}
+
+void ReleaseStopSignals() {
+  const sigset_t stops = HeldSignals();
+  pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 }  // namespace rux

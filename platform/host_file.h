@@ -200,4 +200,8 @@ void DiscardPendingTemporary();
 // reporting them as they are, never as if a signal had stopped it first.
 void HoldStopSignals();
 
+// Undoes HoldStopSignals: for tests, which go on after a run's files have
+// gone into place.
+void ReleaseStopSignals();
+
 }  // namespace rux
