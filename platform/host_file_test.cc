@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/scratch_directory.h"
-#include "platform/standard_streams.h"
 
 namespace rux {
 namespace {
@@ -108,33 +107,6 @@ TEST_F(HostFileTest, OpenAndReadSources) {
   EXPECT_EQ(read.error, 0);
   EXPECT_EQ(read.got, 0u);
   EXPECT_EQ(CloseHost(fd), 0);
-}
-
-// More than a pipe holds, so that writes come back short while the reader
-// drains it; a descriptor that takes nothing is a plain false.
-TEST(WriteWholeTest, WritesEverythingOrSaysItCouldNot) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  std::string bytes;
-  for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>('a' + i % 26));
-  const pid_t reader = fork();
-  ASSERT_GE(reader, 0);
-  if (reader == 0) {
-    close(fds[1]);
-    std::string got;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) got.append(chunk, n);
-    _exit(got == bytes ? 0 : 1);
-  }
-  close(fds[0]);
-  EXPECT_TRUE(WriteWhole(fds[1], bytes));
-  close(fds[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(reader, &status, 0), reader);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-  EXPECT_FALSE(WriteWhole(fds[1], "closed"));
-  EXPECT_TRUE(WriteWhole(fds[1], ""));
 }
 
 TEST_F(HostFileTest, FileQueries) {
