@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "common/record_format.h"
@@ -35,9 +36,11 @@ void PutNumber(std::string& out, std::uint64_t value, std::size_t bytes) {
 
 }  // namespace
 
+// The viewer runs on one thread: localtime's shared result is safe here,
+// and it is what every host has.
 SauceDate LocalDate(std::time_t time) {
-  std::tm parts = {};
-  localtime_r(&time, &parts);
+  const std::tm* local = std::localtime(&time);
+  const std::tm parts = local != nullptr ? *local : std::tm{};
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }
 
