@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,13 +61,10 @@ TEST(EscapedTextTest, BothStylesInBothCharacterSets) {
 // What bash writes when it runs `script`, byte for byte.
 std::string BashOutput(const ScratchDirectory& scratch, const std::string& script) {
   scratch.Write("script", script);
-  std::FILE* pipe = popen(("LC_ALL=C bash " + scratch.Join("script")).c_str(), "r");
-  if (pipe == nullptr) return "(bash could not be started)";
-  std::string read;
-  char buffer[256];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) read.append(buffer, n);
-  pclose(pipe);
-  return read;
+  const std::string command =
+      "LC_ALL=C bash " + scratch.Join("script") + " > " + scratch.Join("output");
+  if (std::system(command.c_str()) == -1) return "(bash could not be started)";
+  return scratch.Read("output");
 }
 
 // A shell form pasted back into bash names the very same bytes.

@@ -1,12 +1,13 @@
 #include "common/stop.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <csignal>
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "platform/host_file.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -108,10 +109,7 @@ TEST(StopTest, StopBySignalEndsByThatSignalAfterTheHook) {
     EXPECT_EXIT(
         {
           SetBeforeStop(ReportToStderr);
-          sigset_t set;
-          sigemptyset(&set);
-          sigaddset(&set, SIGTERM);
-          if (blocked) sigprocmask(SIG_BLOCK, &set, nullptr);
+          if (blocked) HoldStopSignals();
           StopBySignal(SIGTERM);
         },
         KilledBySignal(SIGTERM), "^hook ran\n$");
