@@ -178,7 +178,7 @@ TEST(PathListTest, IsThePathValueCutToAText) {
   const std::string longPath(300, 'p');
   SetHostVariable("PATH", longPath);
   EXPECT_EQ(PathListFromEnvironment(), std::string(255, 'p'));
-  setenv("PATH", "C:\\DOS;C:\\BIN", 1);
+  SetHostVariable("PATH", "C:\\DOS;C:\\BIN");
   EXPECT_EQ(PathListFromEnvironment(), "C:\\DOS;C:\\BIN");
   if (saved) SetHostVariable("PATH", savedPath);
 }

@@ -230,7 +230,7 @@ TEST_F(TextFileTest, OldFileStaysUntilClose) {
 
 TEST_F(TextFileTest, FailuresStopWithTheirErrorNumber) {
   dir_.Write("FILE", "x");
-  mkdir(dir_.Join("SUB").c_str(), 0777);
+  std::filesystem::create_directory(dir_.Join("SUB"));
   struct {
     const char* what;
     std::string dosName;

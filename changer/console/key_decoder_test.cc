@@ -5,11 +5,13 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/host_variable.h"
+#include "platform/scratch_directory.h"
 
 namespace rux {
 
@@ -458,9 +460,9 @@ INSTANTIATE_TEST_SUITE_P(Utf8, Utf8Test, testing::ValuesIn(Utf8Cases),
 class EightBitTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/rux-locales-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    scratch_ = std::make_unique<ScratchDirectory>();
+    directory_ = scratch_->path();
+    ASSERT_FALSE(directory_.empty());
     for (const char* locale : {"en_US ISO-8859-1 latin1", "cs_CZ ISO-8859-2 latin2"}) {
       char input[16], charmap[16], name[16];
       ASSERT_EQ(std::sscanf(locale, "%15s %15s %15s", input, charmap, name), 3);
@@ -473,7 +475,7 @@ class EightBitTest : public testing::Test {
           << command << ": " << status;
     }
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(directory_); }
+  static void TearDownTestSuite() { scratch_.reset(); }
 
   void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
 
@@ -486,9 +488,11 @@ class EightBitTest : public testing::Test {
     ASSERT_NE(set, nullptr) << name;
   }
 
+  static std::unique_ptr<ScratchDirectory> scratch_;
   static std::string directory_;
 };
 
+std::unique_ptr<ScratchDirectory> EightBitTest::scratch_;
 std::string EightBitTest::directory_;
 
 struct EightBitCase {
