@@ -34,7 +34,7 @@ class RunChangerTest : public ::testing::Test {
     previous_ = fs::current_path();
     fs::current_path(dir_);
     fs::create_directory("board");
-    std::ofstream("board/pcbtext") << "x";
+    std::ofstream("board/pcbtext", std::ios::binary) << "x";
   }
   void TearDown() override {
     fs::current_path(previous_);
@@ -82,7 +82,7 @@ TEST_F(RunChangerTest, WithoutTemplateEndsOnAScreenInTheLastPreviewColour) {
 }
 
 TEST_F(RunChangerTest, WithTemplateCompilesAndEndsLightGrey) {
-  std::ofstream("pcbtext.txt") << "";
+  std::ofstream("pcbtext.txt", std::ios::binary) << "";
   TypeRun(0);
 
   EXPECT_EQ(RunChanger(console_, state_, screen_), ChangerEnd::Done);

@@ -38,7 +38,7 @@ class RecordingDevice : public ScriptedDevice {
   std::vector<ScreenGrid> grids;
 };
 
-void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+void Touch(const fs::path& path) { std::ofstream(path, std::ios::binary) << "x"; }
 
 // Restores an environment variable as the test found it.
 class SavedVariable {
@@ -77,18 +77,19 @@ class SetupPromptsTest : public ::testing::Test {
   // one per line in brackets, then prints two LF-ended lines.
   fs::path MakeFakeInterpreter(const std::string& name = "fakecmd") {
     fs::path script = dir_ / name;
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "log=\"$0.log\"\n"
-                             "echo \"call $#\" >> \"$log\"\n"
-                             "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$log\"; done\n"
-                             "printf 'first line\\nsecond line\\n'\n";
+    std::ofstream(script, std::ios::binary)
+        << "#!/bin/sh\n"
+           "log=\"$0.log\"\n"
+           "echo \"call $#\" >> \"$log\"\n"
+           "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$log\"; done\n"
+           "printf 'first line\\nsecond line\\n'\n";
     fs::permissions(script, fs::perms::owner_all);
     return script;
   }
 
   static std::vector<std::vector<std::string>> Calls(const fs::path& script) {
     std::vector<std::vector<std::string>> calls;
-    std::ifstream log(script.string() + ".log");
+    std::ifstream log(script.string() + ".log", std::ios::binary);
     std::string line;
     while (std::getline(log, line)) {
       if (line.rfind("call ", 0) == 0)
@@ -487,7 +488,8 @@ TEST_F(SetupPromptsTest, TheTemplatesOwnDirectoryIsRefusedWhenExternalFilesAreDu
                                       std::string("link"), std::string("out\\..\\ext"), absolute}) {
     for (const bool filesDue : {true, false}) {
       SCOPED_TRACE(spelling + (filesDue ? ", files due" : ", no files"));
-      std::ofstream("pcbtext.txt", std::ios::trunc) << header + (filesDue ? "@E@\r\n" : "none\r\n");
+      std::ofstream("pcbtext.txt", std::ios::binary | std::ios::trunc)
+          << header + (filesDue ? "@E@\r\n" : "none\r\n");
       RecordingDevice device;
       Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
       device.Type(spelling + "\r");

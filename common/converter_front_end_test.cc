@@ -190,7 +190,9 @@ class HostFileAtTest : public testing::Test {
     root_ = scratch_.path();
   }
   void TearDown() override { UnsetHostVariable("RUX_DRIVE_D"); }
-  void MakeFile(const std::string& name) { std::ofstream(scratch_.Join(name)) << "x"; }
+  void MakeFile(const std::string& name) {
+    std::ofstream(scratch_.Join(name), std::ios::binary) << "x";
+  }
   ScratchDirectory scratch_;
   std::string root_;
 };
