@@ -34,8 +34,16 @@ class ScratchDirectory {
   }
   ~ScratchDirectory() {
     if (path_.empty()) return;
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    // Windows removes no read-only file: each entry is made writable first.
+    for (auto entry = fs::recursive_directory_iterator(
+             path_, fs::directory_options::skip_permission_denied, ignored);
+         entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
+      fs::permissions(entry->path(), fs::perms::owner_write,
+                      fs::perm_options::add | fs::perm_options::nofollow, ignored);
+    }
+    fs::remove_all(path_, ignored);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
