@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dos_name_parts.h"
 #include "platform/host_path.h"
 
 namespace rux {
@@ -21,17 +22,9 @@ namespace {
 // Host entry names are at most this long (NAME_MAX).
 constexpr std::size_t LongestEntryName = 255;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsDriveLetter(char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; }
-
-bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' && IsDriveLetter(name[0]);
-}
 
 std::string Folded(std::string_view name) {
   std::string folded(name);
@@ -48,15 +41,6 @@ int LstatError(const std::string& path) {
     if (lstat(path.c_str(), &st) == 0) return 0;
     if (errno != EINTR) return errno;
   }
-}
-
-// "." and ".." keep their meaning; "NAME." is "NAME"; a component of dots
-// alone beyond those two names nothing.
-std::optional<std::string> NormalComponent(std::string_view component) {
-  if (component == "." || component == "..") return std::string(component);
-  std::size_t end = component.find_last_not_of('.');
-  if (end == std::string_view::npos) return std::nullopt;
-  return std::string(component.substr(0, end + 1));
 }
 
 std::string DriveVariable(char letter) {
@@ -79,18 +63,13 @@ struct ParsedName {
 
 ParsedName Parse(std::string_view name) {
   ParsedName parsed;
-  if (HasDrive(name)) {
+  if (HasDosDrive(name)) {
     parsed.base = DriveRoot(name[0]);
     name.remove_prefix(2);
-  } else if (!name.empty() && IsSeparator(name.front())) {
+  } else if (!name.empty() && IsDosSeparator(name.front())) {
     parsed.base = "/";
   }
-  while (!name.empty()) {
-    std::size_t end = 0;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
-    if (end > 0) parsed.components.push_back(name.substr(0, end));
-    name.remove_prefix(end < name.size() ? end + 1 : end);
-  }
+  parsed.components = DosComponents(name);
   return parsed;
 }
 
@@ -300,12 +279,6 @@ MappedName MapDosName(std::string_view dosName, std::size_t nameLimit) {
   return result;
 }
 
-std::optional<std::string> ResolveDosName(std::string_view dosName) {
-  MappedName mapped = MapDosName(dosName);
-  if (mapped.outcome != MapOutcome::Mapped) return std::nullopt;
-  return std::move(mapped.hostPath);
-}
-
 std::optional<std::string> AbsoluteHostPath(std::string_view dosName) {
   const std::optional<std::string> host = ResolveDosName(dosName);
   if (!host) return std::nullopt;
@@ -326,7 +299,7 @@ void ExpectDosName(std::string_view dosName) {
 }
 
 std::string UnsetDriveVariable(std::string_view dosName) {
-  if (!HasDrive(dosName)) return {};
+  if (!HasDosDrive(dosName)) return {};
   std::string variable = DriveVariable(dosName[0]);
   const char* root = std::getenv(variable.c_str());
   return (root != nullptr && *root != '\0') ? std::string() : variable;

@@ -107,32 +107,6 @@ TEST_F(DosNameTest, MapsNamesOntoTheHost) {
   }
 }
 
-TEST_F(DosNameTest, NamesThatNameNothing) {
-  dir_.Write(std::string(79, 'x'), "");
-  struct {
-    std::string dosName;
-    MapOutcome outcome;
-  } cases[] = {
-      {"", MapOutcome::Unnamed},
-      {"...", MapOutcome::Unnamed},
-      {"data\\....\\x", MapOutcome::Unnamed},
-      {"D:...", MapOutcome::Unnamed},
-      {"\\...", MapOutcome::Unnamed},
-      {std::string(79, 'X'), MapOutcome::Mapped},
-      {std::string(80, 'x'), MapOutcome::TooLong},  // never cut to the 79 that exist
-      {"D:" + std::string(77, 'x'), MapOutcome::Mapped},
-      {"D:" + std::string(78, 'x'), MapOutcome::TooLong},  // the drive counts
-      {std::string(80, '.'), MapOutcome::TooLong},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.dosName);
-    MappedName mapped = MapDosName(c.dosName);
-    EXPECT_EQ(mapped.outcome, c.outcome);
-    EXPECT_EQ(ResolveDosName(c.dosName).has_value(), c.outcome == MapOutcome::Mapped);
-  }
-  EXPECT_EQ(MapDosName(std::string(80, 'x')).hostPath, std::string(80, 'x'));
-}
-
 TEST_F(DosNameTest, AbsoluteHostPathIsTheMappedPathFromTheRoot) {
   const std::string here = std::filesystem::current_path().string();
   struct Case {

@@ -517,19 +517,6 @@ int ProbeBeside(const std::string& hostPath) {
   return 0;
 }
 
-ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      destination_(std::move(other.destination_)),
-      target_(std::move(other.target_)),
-      temporary_(std::exchange(other.temporary_, {})),
-      replacing_(other.replacing_),
-      oldUnreadable_(other.oldUnreadable_),
-      scanCurrent_(other.scanCurrent_),
-      mode_(other.mode_),
-      owner_(other.owner_) {}
-
-ReplacementFile::~ReplacementFile() { Discard(); }
-
 int ReplacementFile::Create(const std::string& hostPath) {
   Discard();
   IgnoreFileSizeSignal();
@@ -675,11 +662,6 @@ int ReplacementFile::CommitByMoving(const std::string& oldPath) {
   if (scanCurrent_) AdoptOwnEntry(target_);
   SyncDirectory(DirectoryOf(target_));
   return 0;
-}
-
-int ReplacementFile::Commit() {
-  if (int error = Finish()) return error;
-  return Rename();
 }
 
 void ReplacementFile::Discard() {

@@ -452,19 +452,6 @@ int ProbeBeside(const std::string& hostPath) {
   return 0;
 }
 
-ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      destination_(std::move(other.destination_)),
-      target_(std::move(other.target_)),
-      temporary_(std::exchange(other.temporary_, {})),
-      replacing_(other.replacing_),
-      oldUnreadable_(other.oldUnreadable_),
-      scanCurrent_(other.scanCurrent_),
-      mode_(other.mode_),
-      owner_(other.owner_) {}
-
-ReplacementFile::~ReplacementFile() { Discard(); }
-
 int ReplacementFile::Create(const std::string& hostPath) {
   Discard();
   CheckedTarget checked;
@@ -580,11 +567,6 @@ int ReplacementFile::CommitByMoving(const std::string& oldPath) {
   Discard();
   if (code != 0) return Failed(code, FileOp::Close);
   return 0;
-}
-
-int ReplacementFile::Commit() {
-  if (int error = Finish()) return error;
-  return Rename();
 }
 
 void ReplacementFile::Discard() {

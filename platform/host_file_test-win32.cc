@@ -60,27 +60,8 @@ TEST(WindowsErrorTest, DosErrorNumbers) {
   }
 }
 
-// The errno values of the C runtime, which some calls hand on, and what
-// this layer's own errno answers say.
-TEST_F(HostFileTest, ErrnoValuesGiveTheSameNumbers) {
-  struct {
-    int err;
-    FileOp op;
-    std::string path;
-    int expected;
-  } cases[] = {
-      {ENOENT, FileOp::Open, dir_.Join("MISSING"), 2},
-      {ENOENT, FileOp::Open, dir_.Join("NODIR/MISSING"), 3},
-      {ENOENT, FileOp::Create, dir_.Join("MISSING"), 3},
-      {EACCES, FileOp::Open, "", 5},
-      {ENOSPC, FileOp::Write, "", 101},
-      {EIO, FileOp::Read, "", 161},
-      {EINVAL, FileOp::Write, "", 162},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("errno " + std::to_string(c.err) + " " + c.path);
-    EXPECT_EQ(DosError(c.err, c.op, c.path), c.expected);
-  }
+// What this layer's own errno answers say.
+TEST_F(HostFileTest, ErrnoAnswers) {
   bool isFile = true;
   EXPECT_EQ(ProbeHostFile(dir_.Join("NODIR/MISSING"), isFile), 0);
   EXPECT_FALSE(isFile);

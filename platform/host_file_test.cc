@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,39 @@
 
 namespace rux {
 namespace {
+
+TEST_F(HostFileTest, DosErrorNumbers) {
+  struct {
+    int err;
+    FileOp op;
+    std::string path;
+    int expected;
+  } cases[] = {
+      {ENOENT, FileOp::Open, dir_.Join("MISSING"), 2},
+      {ENOENT, FileOp::Open, dir_.Join("NODIR/MISSING"), 3},
+      {ENOENT, FileOp::Create, "RELATIVE-IN-CWD", 3},
+      {ENOTDIR, FileOp::Open, dir_.Join("FILE/X"), 3},
+      {EMFILE, FileOp::Open, "", 4},
+      {ENFILE, FileOp::Create, "", 4},
+      {EACCES, FileOp::Open, "", 5},
+      {EPERM, FileOp::Create, "", 5},
+      {EISDIR, FileOp::Create, "", 5},
+      {ENOSPC, FileOp::Write, "", 101},
+      {EFBIG, FileOp::Write, "", 101},
+      {EROFS, FileOp::Create, "", 150},
+      {ENXIO, FileOp::Open, "", 152},
+      {ENODEV, FileOp::Open, "", 152},
+      {EIO, FileOp::Write, "", 160},
+      {EIO, FileOp::Close, "", 160},
+      {EIO, FileOp::Read, "", 161},
+      {EIO, FileOp::Open, "", 162},
+      {EINVAL, FileOp::Read, "", 162},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("errno " + std::to_string(c.err) + " " + c.path);
+    EXPECT_EQ(DosError(c.err, c.op, c.path), c.expected);
+  }
+}
 
 TEST_F(HostFileTest, OpenAndReadSources) {
   struct {

@@ -1,17 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "platform/host_path.h"
+#include "platform/host_path_test.h"
 
 namespace rux {
-namespace {
 
-TEST(HostPathTest, AbsoluteOnlyFromTheRootOfADrive) {
-  const struct {
-    const char* path;
-    bool absolute;
-  } cases[] = {
+// Paths from a drive's root, with "\" or "/" between components.
+std::vector<AbsoluteCase> AbsoluteCases() {
+  return {
       {"C:\\", true},
       {"c:\\PCB\\PCBTEXT", true},
       {"C:/PCB", true},
@@ -24,18 +17,10 @@ TEST(HostPathTest, AbsoluteOnlyFromTheRootOfADrive) {
       {"pcbtext", false},
       {".\\pcbtext", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(IsAbsoluteHostPath(c.path), c.absolute);
-  }
 }
 
-TEST(HostPathTest, JoinPutsOneBackslashBetween) {
-  const struct {
-    const char* directory;
-    const char* name;
-    const char* joined;
-  } cases[] = {
+std::vector<JoinCase> JoinCases() {
+  return {
       {"C:\\", "PCBTEXT", "C:\\PCBTEXT"},
       {"C:\\PCB", "PCBTEXT", "C:\\PCB\\PCBTEXT"},
       {"C:\\PCB\\", "PCBTEXT", "C:\\PCB\\PCBTEXT"},
@@ -44,17 +29,10 @@ TEST(HostPathTest, JoinPutsOneBackslashBetween) {
       {"", "PCBTEXT", "PCBTEXT"},
       {"PCB", "", "PCB\\"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.directory) + " + " + c.name);
-    EXPECT_EQ(JoinHostPath(c.directory, c.name), c.joined);
-  }
 }
 
-TEST(HostPathTest, BaseNameIsTheLastComponent) {
-  const struct {
-    const char* path;
-    const char* base;
-  } cases[] = {
+std::vector<BaseNameCase> BaseNameCases() {
+  return {
       {"C:\\PCB\\PCBTEXT.TXT", "PCBTEXT.TXT"},
       {"C:/PCB/PCBTEXT.TXT", "PCBTEXT.TXT"},
       {"C:PCBTEXT", "PCBTEXT"},
@@ -63,11 +41,6 @@ TEST(HostPathTest, BaseNameIsTheLastComponent) {
       {"C:", ""},
       {"", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(HostBaseName(c.path), c.base);
-  }
 }
 
-}  // namespace
 }  // namespace rux

@@ -3,11 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
+#include "platform/host_path_test.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
+
+TEST(HostPathTest, AbsoluteOnlyFromTheRoot) {
+  for (const AbsoluteCase& c : AbsoluteCases()) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(IsAbsoluteHostPath(c.path), c.absolute);
+  }
+}
+
+TEST(HostPathTest, JoinPutsOneSeparatorBetween) {
+  for (const JoinCase& c : JoinCases()) {
+    SCOPED_TRACE(std::string(c.directory) + " + " + c.name);
+    EXPECT_EQ(JoinHostPath(c.directory, c.name), c.joined);
+  }
+}
+
+TEST(HostPathTest, BaseNameIsTheLastComponent) {
+  for (const BaseNameCase& c : BaseNameCases()) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(HostBaseName(c.path), c.base);
+  }
+}
 
 TEST(HostPathTest, CurrentDirectoryIsWhereTheProcessStands) {
   const ScratchDirectory dir;
