@@ -20,8 +20,10 @@ namespace {
 // once the temporary is gone.
 BOOL WINAPI OnConverterEvent(DWORD event) {
   DiscardPendingTemporary();
+  // At once, as _exit does elsewhere: the run's own thread may hold a lock
+  // of the C runtime that an orderly exit would wait for.
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-    ExitProcess(static_cast<UINT>(ExitCode::Break));
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(ExitCode::Break));
   }
   return FALSE;
 }
