@@ -7,9 +7,9 @@ namespace rux {
 
 // Where a child's standard output and error go. Its standard input is ours.
 enum class ChildOutput {
-  // The controlling terminal (/dev/tty), so that its words reach the user
-  // unchanged whatever our own output is; our standard error when there is
-  // no terminal to open.
+  // The controlling terminal (/dev/tty, the console's CONOUT$ on Windows),
+  // so that its words reach the user unchanged whatever our own output is;
+  // our standard error when there is no terminal to open.
   Terminal,
   // Our standard error, for a run without the screen.
   StandardError,
@@ -31,6 +31,12 @@ enum class ChildOutput {
 // the child has ended, the handling in force before the call is put back,
 // and a signal that was passed on is raised again under it, so that the
 // caller ends by it.
+//
+// On Windows a program that holds "\", "/" or ":" is a path, ".exe" or
+// ".com" is tried after the name as given, and the arguments are quoted so
+// that the child's C runtime reads them back unchanged. Ctrl-C and
+// Ctrl-Break are the child's alone while it runs; the console's other
+// events reach every program on it by themselves.
 //
 // Returns 0 when the child was started, whatever its own exit code; else the
 // DOS error number of the failed start (2 when the program does not exist,

@@ -46,6 +46,11 @@ struct MappedName {
 // misses, and a directory already read in this run is not read again while
 // it is unchanged. Only "no such entry" and "not a directory" count as a
 // miss; any other failure of the file system is LookupFailed.
+//
+// On Windows a DOS name is a Windows path: "X:" is the real drive X, the
+// file system matches case itself (no directory is read, no lookup can
+// fail), the host path has "\" between components, and a name that is not
+// UTF-8 names nothing (Unnamed).
 MappedName MapDosName(std::string_view dosName, std::size_t nameLimit = DosNameLimit);
 
 // The host path of a name that maps (MapOutcome::Mapped), else nothing.

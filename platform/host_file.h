@@ -108,6 +108,10 @@ bool SameHostFile(const std::string& a, const std::string& b);
 // file of such a user is not replaced: the rule that the kernel keeps for
 // the links it follows itself, kept here for every link on the way to the
 // destination, directory components included.
+//
+// On Windows "read-only" is the read-only attribute, the new file keeps the
+// old one's hidden, system and archive attributes, a file that is open
+// elsewhere is not replaced (5), and no directory is shared in that way.
 class ReplacementFile {
  public:
   ReplacementFile() = default;

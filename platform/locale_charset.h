@@ -13,4 +13,7 @@ bool LocaleIsUtf8();
 // it is.
 bool EnvironmentLocaleIsUtf8();
 
+// On Windows both say whether the console's output code page (without a
+// console, the process's active code page) is UTF-8 (65001).
+
 }  // namespace rux

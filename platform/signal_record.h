@@ -8,7 +8,9 @@ namespace rux {
 // Installs the recording handlers for SIGINT, SIGQUIT, SIGTERM, SIGHUP,
 // SIGTSTP and SIGWINCH, without SA_RESTART, so that a wait in progress
 // returns with EINTR. Call it before any terminal library starts, so that
-// none of its handlers is left.
+// none of its handlers is left. On Windows the console's events stand for
+// the signals: Ctrl-C and Ctrl-Break for SIGINT, a closed console for
+// SIGHUP, a logoff or shutdown for SIGTERM; nothing suspends or resizes.
 void InstallSignalRecorder();
 
 // The stop signal recorded first and not yet taken (SIGINT, SIGQUIT,
