@@ -12,7 +12,7 @@
 #include "changer/changer_state.h"
 #include "changer/changer_texts.h"
 #include "changer/console/console.h"
-#include "changer/console/terminal_device.h"
+#include "changer/console/screen_device.h"
 #include "changer/file_failure.h"
 #include "changer/file_probe.h"
 #include "changer/run_changer.h"
@@ -118,12 +118,12 @@ void RunWithoutScreen(const ScriptAnswers& answers) {
 
 void RunOnTheScreen() {
   std::string error;
-  std::unique_ptr<rux::TerminalDevice> device = rux::TerminalDevice::Open(error);
+  std::unique_ptr<rux::ScreenDevice> device = rux::ScreenDevice::Open(error);
   if (!device) rux::StopWithLine(error, rux::ExitCode::NoTerminal);
 
   // Every stop message, the run-time error report among them, must reach
-  // the shell after the terminal is back as it was.
-  rux::SetBeforeStop(rux::RestoreTerminal);
+  // the shell after the screen is back as it was.
+  rux::SetBeforeStop(rux::RestoreScreen);
 
   rux::Console console(*device, device->Columns(), device->Rows(), device->StartAttribute(),
                        [] { rux::StopWithMessage(rux::texts::BreakLine, rux::ExitCode::Break); });

@@ -12,6 +12,7 @@ struct KeyEvent {
   enum class Kind : std::uint8_t { Plain, Extended, Break };
   Kind kind = Kind::Plain;
   std::uint8_t code = 0;  // character code (Plain) or PC scan code (Extended)
+  bool operator==(const KeyEvent&) const = default;
 };
 
 // What the console draws on and reads keys from: the terminal back end in the

@@ -6,22 +6,20 @@
 #include <cwchar>
 #include <string_view>
 
-#include "common/cp437.h"
+#include "changer/console/pc_keys.h"
 
 namespace rux {
 
 namespace {
 
 constexpr std::uint8_t Nul = 0;
-constexpr std::uint8_t CtrlC = 3;
 constexpr std::uint8_t Backspace = 8;
 constexpr std::uint8_t Tab = 9;
-constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t Enter = 13;
 constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t Delete = 127;
 constexpr std::uint8_t LastControl = 31;
-constexpr char32_t FirstPrintable = 32;
+constexpr long FirstPrintable = 32;
 constexpr char32_t FirstC1 = 0x80;
 constexpr char32_t LastC1 = 0x9F;
 
@@ -71,37 +69,6 @@ constexpr long ShiftBit = 1;
 constexpr long AltBit = 2;
 constexpr long CtrlBit = 4;
 
-// The PC's codes of an extended key: alone, with Ctrl and with Alt.
-struct PcCodes {
-  std::uint8_t plain;
-  std::uint8_t ctrl;
-  std::uint8_t alt;
-};
-
-constexpr PcCodes KeyUp = {72, 141, 152};
-constexpr PcCodes KeyDown = {80, 145, 160};
-constexpr PcCodes KeyLeft = {75, 115, 155};
-constexpr PcCodes KeyRight = {77, 116, 157};
-constexpr PcCodes KeyHome = {71, 119, 151};
-constexpr PcCodes KeyEnd = {79, 117, 159};
-constexpr PcCodes KeyPageUp = {73, 132, 153};
-constexpr PcCodes KeyPageDown = {81, 118, 161};
-constexpr PcCodes KeyInsert = {82, 146, 162};
-constexpr PcCodes KeyDelete = {83, 147, 163};
-constexpr std::array<PcCodes, 12> FunctionKeys = {{
-    {59, 94, 104},
-    {60, 95, 105},
-    {61, 96, 106},
-    {62, 97, 107},
-    {63, 98, 108},
-    {64, 99, 109},
-    {65, 100, 110},
-    {66, 101, 111},
-    {67, 102, 112},
-    {68, 103, 113},
-    {133, 137, 139},
-    {134, 138, 140},
-}};
 // A key that is Ctrl already (rxvt's Ctrl arrows): Alt still wins.
 constexpr PcCodes WithCtrl(const PcCodes& codes) { return {codes.ctrl, codes.ctrl, codes.alt}; }
 
@@ -202,21 +169,6 @@ constexpr auto KeyTable = std::to_array<Row>({
     {Tilde, 24, Gives::Extended, FunctionKeys[11]},
 });
 
-// The BIOS's extended codes for Alt with a letter, a digit, "-" or "=":
-// each string is a row of the keyboard, its keys' codes counting up from
-// the first. The digit row's are 120 to 131, moved away from its plain scan
-// codes 2 to 13, so that no Alt key is 13, which ends a pick as Enter does.
-struct AltRow {
-  std::string_view keys;
-  std::uint8_t first;
-};
-constexpr std::array<AltRow, 4> AltRows = {{
-    {"qwertyuiop", 16},
-    {"asdfghjkl", 30},
-    {"zxcvbnm", 44},
-    {"1234567890-=", 120},
-}};
-
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // How many digits end `text`.
 std::size_t TrailingDigits(std::string_view text) {
@@ -256,20 +208,7 @@ const Row* Find(std::uint8_t forms, long end) {
 }
 
 std::uint8_t Pick(const PcCodes& codes, long modifiers) {
-  // With both Ctrl and Alt held the Alt code wins.
-  if (modifiers & AltBit) return codes.alt;
-  if (modifiers & CtrlBit) return codes.ctrl;
-  return codes.plain;
-}
-
-std::optional<std::uint8_t> AltScan(long code) {
-  if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
-  if (code >= FirstC1) return std::nullopt;
-  for (const AltRow& row : AltRows) {
-    const std::size_t at = row.keys.find(static_cast<char>(code));
-    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first + at);
-  }
-  return std::nullopt;
+  return PickCode(codes, (modifiers & CtrlBit) != 0, (modifiers & AltBit) != 0);
 }
 
 // The control code that Ctrl with a character types, if any.
@@ -282,7 +221,6 @@ std::optional<std::uint8_t> ControlOf(long code) {
 
 constexpr KeyEvent Plain(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
 constexpr KeyEvent Extended(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
-constexpr KeyEvent Break() { return {KeyEvent::Kind::Break, 0}; }
 
 void TypeRow(const Row& row, long modifiers, std::deque<KeyEvent>& ready) {
   switch (row.gives) {
@@ -475,38 +413,24 @@ void KeyDecoder::Release() {
 }
 
 void KeyDecoder::Type(char32_t unit, bool alt) {
-  if (unit >= FirstC1) {
-    const auto code = UnicodeToCp437(unit);
-    // The glyphs of the control bytes are only pictures; a key they stood for
-    // would act (a typed note would be Enter).
-    if (!code || *code <= LastControl) return;
-    if (alt) ready_.push_back(Plain(Escape));
-    ready_.push_back(Plain(*code));
-    return;
-  }
-  // Alt with a character or a control is Esc typed just before it.
-  if (alt) ready_.push_back(Plain(Escape));
-  const auto byte = static_cast<std::uint8_t>(unit);
-  if (byte == Nul) return;
-  if (byte == CtrlC) {
-    ready_.push_back(Break());
-  } else if (byte == LineFeed) {
-    // tmux sends keypad Enter as LF when the keypad is not in application
-    // mode.
-    ready_.push_back(Plain(Enter));
-  } else if (byte == Backspace || byte == Delete ||
-             (settings_.erase == byte && (byte <= LastControl || byte == Delete))) {
-    ready_.push_back(Plain(Backspace));
-  } else {
-    ready_.push_back(Plain(byte));
-  }
+  // tmux sends keypad Enter as LF when the keypad is not in application
+  // mode; TypedKey takes LF as Enter.
+  std::optional<KeyEvent> key = TypedKey(unit);
+  // The terminal's own erase character, when it is a control, is Backspace too.
+  if (key && key->kind == KeyEvent::Kind::Plain && key->code == unit &&
+      settings_.erase == key->code && (key->code <= LastControl || key->code == Delete))
+    key = Plain(Backspace);
+  // Alt with a character or a control is Esc typed just before it (also
+  // before a NUL, which is no key).
+  if (alt && (key || unit < FirstC1)) ready_.push_back(Plain(Escape));
+  if (key) ready_.push_back(*key);
 }
 
 void KeyDecoder::TypeCoded(long code, long modifiers, bool alt) {
   // Alt that the terminal reports itself, not as an Esc before the key, is
   // the BIOS's code for Alt and that key, or no key.
   if (modifiers & AltBit) {
-    if (const auto scan = AltScan(code)) {
+    if (const auto scan = AltScan(static_cast<char32_t>(code))) {
       if (alt) ready_.push_back(Plain(Escape));
       ready_.push_back(Extended(*scan));
     }

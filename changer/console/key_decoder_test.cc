@@ -2,71 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/host_variable.h"
-#include "platform/scratch_directory.h"
+#include "changer/console/key_test_support.h"
 
 namespace rux {
-
-bool operator==(const KeyEvent& a, const KeyEvent& b) {
-  return a.kind == b.kind && a.code == b.code;
-}
-
-void PrintTo(const KeyEvent& key, std::ostream* out) {
-  switch (key.kind) {
-    case KeyEvent::Kind::Plain:
-      *out << "Plain(" << int{key.code} << ")";
-      break;
-    case KeyEvent::Kind::Extended:
-      *out << "Extended(" << int{key.code} << ")";
-      break;
-    case KeyEvent::Kind::Break:
-      *out << "Break";
-      break;
-  }
-}
-
 namespace {
 
-using Keys = std::vector<KeyEvent>;
-
-KeyEvent P(std::uint8_t code) { return {KeyEvent::Kind::Plain, code}; }
-KeyEvent X(std::uint8_t scan) { return {KeyEvent::Kind::Extended, scan}; }
-const KeyEvent Brk = {KeyEvent::Kind::Break, 0};
-
-constexpr int NoErase = -1;
-constexpr int Delay = 100;
-
-// Everything the decoder gives for `bytes`, pushed in pieces of `piece`
-// bytes (0: all at once), taking keys after each push as a terminal's read
-// loop does, and forcing once at the end when bytes are still held.
-Keys Decode(KeyDecoder& decoder, const std::string& bytes, std::size_t piece = 0) {
-  Keys keys;
-  const std::size_t step = piece == 0 ? bytes.size() : piece;
-  for (std::size_t at = 0; at < bytes.size(); at += step) {
-    decoder.Push(bytes.data() + at, std::min(step, bytes.size() - at));
-    while (const auto key = decoder.Next()) keys.push_back(*key);
-  }
-  if (decoder.Waiting()) {
-    if (const auto key = decoder.Force()) keys.push_back(*key);
-    while (const auto key = decoder.Next()) keys.push_back(*key);
-  }
-  EXPECT_FALSE(decoder.Waiting());
-  return keys;
-}
-
-Keys Decode(const std::string& bytes, bool utf8 = true, int erase = NoErase,
-            std::size_t piece = 0) {
-  KeyDecoder decoder({utf8, erase, Delay});
-  return Decode(decoder, bytes, piece);
-}
+using namespace key_test;
 
 // ---- sequences and control keys, the same in both character modes
 
@@ -451,93 +395,6 @@ TEST_P(Utf8Test, TakesCodePageCharacters) {
 INSTANTIATE_TEST_SUITE_P(Utf8, Utf8Test, testing::ValuesIn(Utf8Cases),
                          [](const testing::TestParamInfo<CharacterCase>& info) {
                            return std::string(info.param.name);
-                         });
-
-// ---- typed characters in 8-bit locales
-
-// Builds the 8-bit locales the tests need in a scratch directory, so that
-// they do not depend on which locales the host has installed.
-class EightBitTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    scratch_ = std::make_unique<ScratchDirectory>();
-    directory_ = scratch_->path();
-    ASSERT_FALSE(directory_.empty());
-    for (const char* locale : {"en_US ISO-8859-1 latin1", "cs_CZ ISO-8859-2 latin2"}) {
-      char input[16], charmap[16], name[16];
-      ASSERT_EQ(std::sscanf(locale, "%15s %15s %15s", input, charmap, name), 3);
-      const std::string command = std::string("localedef -i ") + input + " -f " + charmap + " " +
-                                  directory_ + "/" + name + " >/dev/null 2>&1";
-      // localedef warns (exit code 1) about entries that the charmap lacks
-      // and still writes the locale.
-      const int status = std::system(command.c_str());
-      ASSERT_TRUE(std::filesystem::exists(directory_ + "/" + name + "/LC_CTYPE"))
-          << command << ": " << status;
-    }
-  }
-  static void TearDownTestSuite() { scratch_.reset(); }
-
-  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
-
-  // Makes `name` the character set of the process ("C" or one built
-  // above). setlocale, unlike newlocale, frees its copy of LOCPATH.
-  void UseCharacterSet(const char* name) {
-    SetHostVariable("LOCPATH", directory_);
-    const char* set = std::setlocale(LC_CTYPE, name);
-    UnsetHostVariable("LOCPATH");
-    ASSERT_NE(set, nullptr) << name;
-  }
-
-  static std::unique_ptr<ScratchDirectory> scratch_;
-  static std::string directory_;
-};
-
-std::unique_ptr<ScratchDirectory> EightBitTest::scratch_;
-std::string EightBitTest::directory_;
-
-struct EightBitCase {
-  const char* locale;
-  const char* name;
-  std::string bytes;
-  Keys keys;
-};
-
-// UTF-8 bytes typed where the locale is 8-bit are taken byte by byte as the
-// locale reads them; no byte may swallow the arrow or the Enter behind it.
-const EightBitCase EightBitCases[] = {
-    {"C", "EAcuteUtf8", "\xc3\xa9\x1b[C", {X(77)}},
-    {"C", "ECaronUtf8", "\xc4\x9b\x1b[C", {X(77)}},
-    {"C", "DStrokeUtf8", "\xc4\x90\r", {P(13)}},
-    {"C", "EuroUtf8", "\xe2\x82\xac\x1b[D", {X(75)}},
-    {"C", "HighByteIsNeverBreak", "\xe9\x83\x03", {Brk}},
-    // a CSI u key's code is a Unicode character, whatever the locale
-    {"C", "CodedKeyIsUnicode", "\x1b[233u\x1b[27;1;8364~\x1b[9617u", {P(130), P(176)}},
-    {"latin1", "EAcute", "\xe9z", {P(130), P('z')}},
-    {"latin1", "EAcuteUtf8", "\xc3\xa9z", {P('z')}},
-    {"latin1", "ECaronUtf8", "\xc4\x9b\x1b[C", {P(142), X(77)}},
-    {"latin1", "DStrokeUtf8", "\xc4\x90\r", {P(142), P(13)}},
-    {"latin1", "EuroUtf8", "\xe2\x82\xac\x1b[D", {P(131), P(170), X(75)}},
-    {"latin1", "NoBreakSpace", "\xa0", {P(255)}},
-    {"latin1", "AltEAcute", "\x1b\xe9", {P(27), P(130)}},
-    {"latin2", "EAcute", "\xe9z", {P(130), P('z')}},
-    {"latin2", "ECaronNotInTheCodePage", "\xecz", {P('z')}},
-    {"latin2", "DStrokeNotInTheCodePage", "\xd0z", {P('z')}},
-    {"latin2", "ADiaeresis", "\xc4", {P(142)}},
-};
-
-class EightBitCharacterTest : public EightBitTest,
-                              public testing::WithParamInterface<EightBitCase> {};
-
-TEST_P(EightBitCharacterTest, TakesTheLocalesCharacters) {
-  const EightBitCase& c = GetParam();
-  UseCharacterSet(c.locale);
-  for (const std::size_t piece : {std::size_t{0}, std::size_t{1}})
-    EXPECT_EQ(Decode(c.bytes, false, NoErase, piece), c.keys) << "piece " << piece;
-}
-
-INSTANTIATE_TEST_SUITE_P(EightBit, EightBitCharacterTest, testing::ValuesIn(EightBitCases),
-                         [](const testing::TestParamInfo<EightBitCase>& info) {
-                           return std::string(info.param.locale) + "_" + info.param.name;
                          });
 
 // ---- ESCDELAY

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "changer/console/console_device.h"
+#include "changer/console/screen_device.h"
 
 namespace rux {
 
 // The console's device on the controlling terminal (/dev/tty, through
-// ncursesw), whatever standard input and output are.
-class TerminalDevice : public ConsoleDevice {
+// ncursesw), whatever standard input and output are. Its size is the one the
+// terminal reported at start; it starts in light grey on black: a terminal
+// cannot tell the colour under its cursor.
+class TerminalDevice : public ScreenDevice {
  public:
   // Enters full-screen raw mode on /dev/tty. Returns nullptr and sets `error`
   // to a one-line reason (no terminal; a TERM that is unknown or cannot
@@ -20,13 +21,6 @@ class TerminalDevice : public ConsoleDevice {
   // Ctrl-Break, SIGTERM, SIGHUP and SIGQUIT end the program by that signal
   // after the cleanup, SIGTSTP stops it, SIGWINCH repaints.
   static std::unique_ptr<TerminalDevice> Open(std::string& error);
-
-  // The size the terminal reported at start: the grid's size.
-  virtual int Columns() const = 0;
-  virtual int Rows() const = 0;
-  // The colour attribute the screen starts in (light grey on black: a
-  // terminal cannot tell the colour under its cursor).
-  virtual std::uint8_t StartAttribute() const = 0;
 };
 
 // Puts the terminal back as it was before Open (modes, cursor, colours,

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include <curses.h>
 
+#include "changer/console/screen_size.h"
 #include "changer/console/terminal_modes.h"
 #include "changer/console/terminal_output.h"
 #include "common/cp437.h"
@@ -45,8 +45,6 @@ constexpr int StartStyle = 0;
 constexpr int BlockStyle = 2;
 constexpr int UnderlineStyle = 4;
 constexpr int BlockScanLines = 4;  // a shape this tall or taller reads as a block
-
-constexpr char NoticeFormat[] = "The window is %dx%d: make it at least %dx%d to go on.";
 
 int StyleOf(const ScreenGrid& grid) {
   if (!grid.cursorShapeSet) return StartStyle;
@@ -159,12 +157,9 @@ void TerminalDrawing::Repaint() {
 }
 
 void TerminalDrawing::ShowNotice() {
-  char notice[128];
-  std::snprintf(notice, sizeof notice, NoticeFormat, COLS, LINES, ContentColumns, ContentRows);
   Append(out_, UsableCapability(exit_attribute_mode));
   Append(out_, UsableCapability(clear_screen));
-  const std::string text(notice);
-  out_ += text.substr(0, static_cast<std::size_t>(COLS > 1 ? COLS - 1 : 0));
+  out_ += SizeNotice(COLS, LINES);
   pen_.reset();
   atColumn_ = atRow_ = 0;
   Send();

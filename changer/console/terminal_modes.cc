@@ -8,6 +8,7 @@
 #include <clocale>
 #include <optional>
 
+#include "changer/console/screen_size.h"
 #include "changer/console/terminal_device.h"
 #include "changer/console/terminal_output.h"
 #include "common/escaped_text.h"
@@ -87,9 +88,8 @@ bool StartTerminal(TerminalFacts& facts, std::string& error) {
     std::fclose(terminal.stream);
     return false;
   }
-  if (size.width < ContentColumns || size.height < ContentRows) {
-    error = "the terminal is " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-            "; it needs at least 80 columns and 24 rows";
+  if (!HoldsContent(size.width, size.height)) {
+    error = TooSmallReason("the terminal", size.width, size.height);
     std::fclose(terminal.stream);
     return false;
   }

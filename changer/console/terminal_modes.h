@@ -8,12 +8,6 @@ namespace rux {
 // on /dev/tty, and everything put back at the end, around a stop and around
 // a child. One terminal per process.
 
-// The size the changer's screen needs: its layout uses columns 1 to 80 and
-// rows 1 to 23, and a cursor on row 24 must not scroll it. A grid found
-// larger at start is drawn as far as the window reaches.
-inline constexpr int ContentColumns = 80;
-inline constexpr int ContentRows = 24;
-
 // What the terminal turned out to be when it was started.
 struct TerminalFacts {
   int descriptor = -1;  // /dev/tty, for reading keys
