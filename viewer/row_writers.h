@@ -68,12 +68,6 @@ std::string WithoutPadding(std::string_view capability);
 // 97 for a terminal of `sixteenColours`. No alternate set.
 TerminalCodes PlainSgrCodes(bool sixteenColours = false);
 
-// The plain SGR codes for $TERM: sixteen colours where its terminfo entry
-// has them, and with `lineDrawing` the entry's alternate set (smacs, rmacs,
-// acsc, enacs), which only a terminal may be sent. Without an entry: the
-// 8-colour PlainSgrCodes.
-TerminalCodes TerminfoCodes(bool lineDrawing);
-
 // How the text bytes become characters on a terminal.
 enum class GlyphForm { Unicode, StandIn };
 

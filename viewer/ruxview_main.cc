@@ -18,6 +18,7 @@
 #include "viewer/row_writers.h"
 #include "viewer/ruxview_texts.h"
 #include "viewer/sauce_record.h"
+#include "viewer/terminal_codes.h"
 #include "viewer/view_options.h"
 
 namespace rux {
@@ -52,11 +53,11 @@ std::unique_ptr<RowWriter> WriterFor(const ViewOptions& options, const PromptTex
   const std::size_t columns = terminal ? TerminalColumns() : 0;
   const bool unicode = LocaleIsUtf8();
   const bool colours =
-      ColoursWanted(options.colour, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
+      ColoursWanted(options.colour, terminal, std::getenv("NO_COLOR"), TerminalTakesColours());
   TerminalCodes codes;
   // Into a pipe or a file, line drawing is the ASCII stand-ins: the
   // alternate set's shifts would show as text in a pager or an editor.
-  if (colours) codes = TerminfoCodes(terminal && !unicode);
+  if (colours) codes = TerminalCodesFor(terminal && !unicode);
   const bool margin = columns >= MarginTerminalColumns;
   const std::size_t width = margin ? columns - MarginColumns : columns;
   return std::make_unique<TerminalWriter>(

@@ -132,12 +132,16 @@ ViewOptionsReading ReadViewOptions(const CommandLine& line) {
   return reading;
 }
 
-bool ColoursWanted(ColourWhen when, bool outputIsTerminal, const char* noColour, const char* term) {
+bool ColoursWanted(ColourWhen when, bool outputIsTerminal, const char* noColour,
+                   bool terminalTakesColours) {
   if (when == ColourWhen::Always) return true;
   if (when == ColourWhen::Never) return false;
   if (noColour != nullptr && noColour[0] != '\0') return false;
-  if (term == nullptr || term[0] == '\0' || std::string_view(term) == "dumb") return false;
-  return outputIsTerminal;
+  return terminalTakesColours && outputIsTerminal;
+}
+
+bool TermTakesColours(const char* term) {
+  return term != nullptr && term[0] != '\0' && std::string_view(term) != "dumb";
 }
 
 }  // namespace rux

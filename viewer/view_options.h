@@ -56,8 +56,13 @@ struct ViewOptionsReading {
 ViewOptionsReading ReadViewOptions(const CommandLine& line);
 
 // Whether the terminal form sends colours: the flag first; under auto, none
-// for NO_COLOR (set and not empty), for a TERM that is unset, empty or
-// "dumb", or when standard output is not a terminal.
-bool ColoursWanted(ColourWhen when, bool outputIsTerminal, const char* noColour, const char* term);
+// for NO_COLOR (set and not empty), for a terminal that takes no colour
+// codes, or when standard output is not a terminal.
+bool ColoursWanted(ColourWhen when, bool outputIsTerminal, const char* noColour,
+                   bool terminalTakesColours);
+
+// Whether a terminal of type `term` (TERM's value) takes colour codes: not
+// when it is unset, empty or "dumb".
+bool TermTakesColours(const char* term);
 
 }  // namespace rux

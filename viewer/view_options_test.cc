@@ -139,7 +139,7 @@ TEST_P(Colours, FollowFlagThenNoColourTermAndTerminal) {
   const ColourCase& c = GetParam();
   const std::optional<ColourWhen> when = ReadColourWhen(c.word);
   ASSERT_TRUE(when.has_value());
-  EXPECT_EQ(ColoursWanted(*when, c.terminal, c.noColour, c.term), c.wanted);
+  EXPECT_EQ(ColoursWanted(*when, c.terminal, c.noColour, TermTakesColours(c.term)), c.wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

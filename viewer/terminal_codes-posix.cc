@@ -1,11 +1,15 @@
 // What the terminal's terminfo entry tells: its colour count and its
 // alternate character set. Kept apart: <term.h> defines macros with
 // everyday names.
+#include "viewer/terminal_codes.h"
+
 #include <curses.h>
 #include <term.h>
 
+#include <cstdlib>
+
 #include "platform/standard_streams.h"
-#include "viewer/row_writers.h"
+#include "viewer/view_options.h"
 
 namespace rux {
 
@@ -26,9 +30,11 @@ void Take(std::string& code, const char* name) {
 
 }  // namespace
 
+bool TerminalTakesColours() { return TermTakesColours(std::getenv("TERM")); }
+
 // The colours themselves never come from the entry: its sgr0 and setaf
 // may hold SI or other codes that a pager such as `less -R` shows as text.
-TerminalCodes TerminfoCodes(bool lineDrawing) {
+TerminalCodes TerminalCodesFor(bool lineDrawing) {
   int error = 0;
   if (setupterm(nullptr, StandardOutput, &error) != OK) return PlainSgrCodes();
   TerminalCodes codes = PlainSgrCodes(tigetnum("colors") >= SixteenColours);
