@@ -36,13 +36,19 @@ constexpr auto ExtendedKeys = std::to_array<ScanRow>({
     {88, FunctionKeys[11]},
 });
 
-// The keypad's digits 7 8 9, 4 5 6, 1 2 3 and 0: with Alt held they type a
-// character by its number, as on the PC, and are no key of their own.
-constexpr std::array<std::uint16_t, 10> KeypadDigits = {71, 72, 73, 75, 76, 77, 79, 80, 81, 82};
+// The keypad's digits with Num Lock on: with Alt held they type a character
+// by its number, as on the PC, and are no key of their own.
+constexpr std::uint16_t FirstKeypadDigit = 0x60;
+constexpr std::uint16_t LastKeypadDigit = 0x69;
 
-bool IsKeypadDigit(const ConsoleKeyRecord& record) {
-  return !record.enhanced &&
-         std::find(KeypadDigits.begin(), KeypadDigits.end(), record.scanCode) != KeypadDigits.end();
+// The keys whose virtual-key code is the character they type.
+constexpr std::array<std::uint16_t, 4> ControlKeys = {8, 9, 13, 27};  // Backspace, Tab, Enter, Esc
+
+char16_t CharacterOf(const ConsoleKeyRecord& record) {
+  if (record.character != 0) return record.character;
+  if (std::find(ControlKeys.begin(), ControlKeys.end(), record.virtualKey) != ControlKeys.end())
+    return static_cast<char16_t>(record.virtualKey);
+  return 0;
 }
 
 std::optional<KeyEvent> AltKey(char32_t character) {
@@ -61,8 +67,10 @@ std::optional<KeyEvent> ConsoleKey(const ConsoleKeyRecord& record) {
   if (record.virtualKey == VirtualKeyCancel) return KeyEvent{KeyEvent::Kind::Break, 0};
   // Alt alone: with Ctrl too it is AltGr, which types a character.
   const bool altOnly = record.alt && !record.ctrl;
-  if (altOnly && IsKeypadDigit(record)) return std::nullopt;
-  if (record.character != 0) return altOnly ? AltKey(record.character) : TypedKey(record.character);
+  if (altOnly && record.virtualKey >= FirstKeypadDigit && record.virtualKey <= LastKeypadDigit)
+    return std::nullopt;
+  if (const char16_t character = CharacterOf(record); character != 0)
+    return altOnly ? AltKey(character) : TypedKey(character);
   // Ctrl and Alt with a letter or a digit type nothing: the Alt key still.
   if (record.alt && ((record.virtualKey >= FirstLetterKey && record.virtualKey <= LastLetterKey) ||
                      (record.virtualKey >= FirstDigitKey && record.virtualKey <= LastDigitKey)))

@@ -16,7 +16,6 @@ struct ConsoleKeyRecord {
   char16_t character = 0;        // what it types, 0 for nothing
   bool ctrl = false;             // either Ctrl is held
   bool alt = false;              // either Alt is held
-  bool enhanced = false;         // a key of the grey blocks, not of the keypad
 };
 
 // The virtual-key code of Ctrl-Break.
@@ -27,8 +26,10 @@ inline constexpr std::uint16_t VirtualKeyCancel = 0x03;
 // theirs, Ctrl-C as the Ctrl-Break key), an extended key by its scan code
 // with its Ctrl and Alt forms (Shift changes nothing), Alt with a letter, a
 // digit, "-" or "=" as the BIOS's code for it; a character composed with Alt
-// on the keypad when Alt is let go. Nothing for a release, a key alone such
-// as Shift, and a key without a PC code.
+// and the keypad's digits when Alt is let go. Esc, Enter, Backspace and Tab
+// are theirs also when the record leaves the character out (as wine's
+// console does for Esc). Nothing for a release, a key alone such as Shift,
+// and a key without a PC code.
 std::optional<KeyEvent> ConsoleKey(const ConsoleKeyRecord& record);
 
 }  // namespace rux

@@ -17,6 +17,7 @@ using namespace key_test;
 constexpr std::uint16_t VkShift = 0x10;
 constexpr std::uint16_t VkAlt = 0x12;
 constexpr std::uint16_t VkNumpad7 = 0x67;
+constexpr std::uint16_t VkHome = 0x24;
 
 ConsoleKeyRecord Typed(char16_t character, std::uint16_t scan = 30) {
   ConsoleKeyRecord record;
@@ -26,10 +27,9 @@ ConsoleKeyRecord Typed(char16_t character, std::uint16_t scan = 30) {
   return record;
 }
 
-ConsoleKeyRecord Key(std::uint16_t scan, bool enhanced = true) {
+ConsoleKeyRecord Key(std::uint16_t scan) {
   ConsoleKeyRecord record;
   record.scanCode = scan;
-  record.enhanced = enhanced;
   return record;
 }
 
@@ -71,13 +71,16 @@ const RecordCase RecordCases[] = {
     {"Tab", Typed(9, 15), P(9)},
     {"CtrlLetter", WithCtrl(Typed(1, 30)), P(1)},
     {"CtrlCIsBreak", WithCtrl(Typed(3, 46)), Brk},
-    {"CtrlBreak", WithCtrl({true, VirtualKeyCancel, 70, 0, false, false, true}), Brk},
-    {"CtrlTwoTypesNul", WithCtrl({true, '2', 3, 0, false, false, false}), std::nullopt},
+    {"CtrlBreak", WithCtrl({true, VirtualKeyCancel, 70, 0, false, false}), Brk},
+    {"CtrlTwoTypesNul", WithCtrl({true, '2', 3, 0, false, false}), std::nullopt},
     // the keypad with Num Lock off, and its 5, which is no key
-    {"KeypadHome", Key(71, false), X(71)},
-    {"KeypadDelete", Key(83, false), X(83)},
-    {"KeypadFive", Key(76, false), std::nullopt},
-    {"KeypadDigit", Typed(u'7', 71), P('7')},
+    {"KeypadHome", Key(71), X(71)},
+    {"KeypadDelete", Key(83), X(83)},
+    {"KeypadFive", Key(76), std::nullopt},
+    {"KeypadDigit", {true, VkNumpad7, 71, u'7', false, false}, P('7')},
+    // wine's console leaves Esc's character out
+    {"EscWithoutItsCharacter", {true, 27, 1, 0, false, false}, P(27)},
+    {"EnterWithoutItsCharacter", {true, 13, 28, 0, false, false}, P(13)},
     // Alt with a letter, a digit, "-" or "=" is the BIOS's code, any other
     // key with Alt none; AltGr (Ctrl and Alt) types its character
     {"AltLetter", WithAlt(Typed(u'a', 30)), X(30)},
@@ -89,20 +92,19 @@ const RecordCase RecordCases[] = {
     {"AltEnter", WithAlt(Typed(13, 28)), std::nullopt},
     {"AltEAcute", WithAlt(Typed(u'\u00E9', 3)), std::nullopt},
     {"AltGr", WithCtrl(WithAlt(Typed(u'@', 16))), P('@')},
-    {"CtrlAltLetterTypingNothing", WithCtrl(WithAlt({true, 'C', 46, 0, false, false, false})),
-     X(46)},
+    {"CtrlAltLetterTypingNothing", WithCtrl(WithAlt({true, 'C', 46, 0, false, false})), X(46)},
     // Alt and a number on the keypad: nothing until Alt is let go, then the
     // character of that number
-    {"AltKeypadDigit", WithAlt({true, VkNumpad7, 71, 0, false, false, false}), std::nullopt},
-    {"AltKeypadDigitTyping", WithAlt({true, VkNumpad7, 71, u'7', false, false, false}),
-     std::nullopt},
-    {"AltReleasedWithItsCharacter", {false, VkAlt, 56, u'\u2588', false, false, false}, P(219)},
-    {"AltReleasedAlone", {false, VkAlt, 56, 0, false, false, false}, std::nullopt},
-    {"AltGreyHome", WithAlt(Key(71)), X(151)},
+    {"AltKeypadDigit", WithAlt({true, VkNumpad7, 71, 0, false, false}), std::nullopt},
+    {"AltKeypadDigitTyping", WithAlt({true, VkNumpad7, 71, u'7', false, false}), std::nullopt},
+    {"AltReleasedWithItsCharacter", {false, VkAlt, 56, u'\u2588', false, false}, P(219)},
+    {"AltReleasedAlone", {false, VkAlt, 56, 0, false, false}, std::nullopt},
+    {"AltHome", WithAlt({true, VkHome, 71, 0, false, false}), X(151)},
+    {"AltEsc", WithAlt({true, 27, 1, 0, false, false}), std::nullopt},
     // releases and keys alone
     {"LetterReleased", Released(Typed(u'a')), std::nullopt},
     {"ArrowReleased", Released(Key(72)), std::nullopt},
-    {"ShiftAlone", {true, VkShift, 42, 0, false, false, false}, std::nullopt},
+    {"ShiftAlone", {true, VkShift, 42, 0, false, false}, std::nullopt},
     {"UnknownScanCode", Key(100), std::nullopt},
 };
 

@@ -143,8 +143,10 @@ const SequenceCase SequenceCases[] = {
     {"CsiUWithAnOverflowingCode", "\x1b[27745555555555555555u\x1b[12345678;5ua", {P('a')}},
     {"PrivateMarkers", "\x1b[?C\x1b[>A\x1b[=1~\x1b[<0;1;1Ma", {P('a')}},
     {"EraseDisplay", "\x1b[2Ja", {P('a')}},
+    // (A-grave: code page 437 lacks it, and its bytes are no key in the
+    // "C" locale of glibc, which is ASCII, nor of Windows, which is Latin-1.)
     {"MouseReportStartsTakeNothingAfterThem",
-     "\x1b[1;2Mabc\x1b[M\xc4\x9b!",
+     "\x1b[1;2Mabc\x1b[M\xc3\x80!",
      {P('a'), P('b'), P('c'), P('!')}},
     {"KeypadBegin", "\x1b[Ea", {P('a')}},
     {"F13", "\x1b[25~a", {P('a')}},

@@ -91,7 +91,6 @@ ConsoleKeyRecord RecordOf(const KEY_EVENT_RECORD& key) {
   record.character = static_cast<char16_t>(key.uChar.UnicodeChar);
   record.ctrl = (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
   record.alt = (key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-  record.enhanced = (key.dwControlKeyState & ENHANCED_KEY) != 0;
   return record;
 }
 
