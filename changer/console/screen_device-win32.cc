@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <array>
-#include <csignal>
 #include <deque>
 #include <optional>
 #include <string>
@@ -170,8 +169,9 @@ class ConsoleWindow final : public ScreenDevice {
   // True when Ctrl-Break was recorded; another recorded stop ends the
   // program here, the console restored first.
   static bool ActOnSignals() {
+    DrainSignalWake();
     const int stop = PendingStopSignal();
-    if (stop == SIGINT) return true;
+    if (IsInterruptSignal(stop)) return true;
     if (stop != 0) {
       RestoreScreen();  // whether or not the stop hook has been set yet
       StopBySignal(stop);
