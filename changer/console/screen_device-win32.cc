@@ -13,14 +13,15 @@
 #include "changer/console/screen_size.h"
 #include "common/stop.h"
 #include "platform/signal_record.h"
+#include "platform/signal_wake-win32.h"
 
 namespace rux {
 
 namespace {
 
-// How long a wait for a key sleeps before it looks again at the recorded
-// Ctrl-Break and the window's size, which the console does not always
-// report (a window made taller or shorter within its buffer).
+// How long a wait for a key sleeps before it looks again at the window's
+// size, which the console does not always report (a window made taller or
+// shorter within its buffer).
 constexpr DWORD WakeMs = 50;
 constexpr DWORD RecordChunk = 64;
 // The changer's input mode: keys as they are pressed, no echo, Ctrl-C as a
@@ -127,7 +128,10 @@ class ConsoleWindow final : public ScreenDevice {
         // While the window is too small only Ctrl-C counts.
         if (Fits() || key.kind == KeyEvent::Kind::Break) return key;
       }
-      const DWORD wake = WaitForSingleObject(session.input, WakeMs);
+      // Keys, a recorded console event or the time for a look at the size.
+      const std::array<HANDLE, 2> waits = {session.input, SignalWakeEvent()};
+      const DWORD count = waits[1] != nullptr ? 2 : 1;
+      const DWORD wake = WaitForMultipleObjects(count, waits.data(), FALSE, WakeMs);
       // A console that is gone ends the run as Ctrl-Break does.
       if (wake == WAIT_FAILED || (wake == WAIT_OBJECT_0 && !ReadAvailable())) return BreakKey;
       if (haveGrid_) Draw();  // after a resize
