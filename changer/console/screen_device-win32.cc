@@ -303,9 +303,13 @@ std::unique_ptr<ScreenDevice> ScreenDevice::Open(std::string& error) {
   ReadConsoleOutputAttribute(session.output, &attribute, 1, session.start.dwCursorPosition, &read);
   session.content.resize(static_cast<std::size_t>(window.width) * window.height);
   SMALL_RECT area = session.start.srWindow;
-  ReadConsoleOutputW(session.output, session.content.data(),
-                     {static_cast<SHORT>(window.width), static_cast<SHORT>(window.height)}, {0, 0},
-                     &area);
+  // A content that cannot be read (older consoles refuse blocks over 64 KB)
+  // is not put back: the window keeps the program's last screen instead of
+  // being blanked.
+  if (!ReadConsoleOutputW(session.output, session.content.data(),
+                          {static_cast<SHORT>(window.width), static_cast<SHORT>(window.height)},
+                          {0, 0}, &area))
+    session.content.clear();
 
   InstallSignalRecorder();
   SetConsoleMode(session.input, RawInputMode);
@@ -320,9 +324,10 @@ void RestoreScreen() {
   SetConsoleMode(session.input, session.inputMode);
   const Window window = WindowOf(session.start);
   SMALL_RECT area = session.start.srWindow;
-  WriteConsoleOutputW(session.output, session.content.data(),
-                      {static_cast<SHORT>(window.width), static_cast<SHORT>(window.height)}, {0, 0},
-                      &area);
+  if (!session.content.empty())
+    WriteConsoleOutputW(session.output, session.content.data(),
+                        {static_cast<SHORT>(window.width), static_cast<SHORT>(window.height)},
+                        {0, 0}, &area);
   SetConsoleCursorInfo(session.output, &session.cursor);
   SetConsoleCursorPosition(session.output, session.start.dwCursorPosition);
   CloseConsole();
