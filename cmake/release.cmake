@@ -32,6 +32,13 @@ set(RUX_PACKAGE_HOMEPAGE "" CACHE STRING "Homepage field of the Debian package; 
 
 set(RUX_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 find_program(RUX_GZIP gzip REQUIRED)
+if(WIN32)
+  # Windows has no man: its zip carries each page as plain UTF-8 text.
+  find_program(RUX_GROFF groff REQUIRED)
+  set(rux_terms_file LICENSE)
+else()
+  set(rux_terms_file /usr/share/doc/rux/copyright)
+endif()
 
 # Writes TEXT to FILE only when it changes, so nothing downstream rebuilds
 # after a configure run that changed nothing.
@@ -58,15 +65,26 @@ foreach(program IN LISTS RUX_PROGRAMS)
     ".SH COPYRIGHT\n"
     "Copyright (c) ${rux_copyright_years} ${rux_copyright_holder}.\n"
     "Free software under the MIT License; see\n"
-    ".I /usr/share/doc/rux/copyright\n"
+    ".I ${rux_terms_file}\n"
     "for the terms.\n")
   rux_write_if_changed(${RUX_GENERATED_DIR}/man/${program}.1 "${page}")
-  add_custom_command(OUTPUT ${RUX_GENERATED_DIR}/man/${program}.1.gz
-    COMMAND ${RUX_GZIP} -9nkf ${RUX_GENERATED_DIR}/man/${program}.1
-    DEPENDS ${RUX_GENERATED_DIR}/man/${program}.1
-    COMMENT "Compressing the man page of ${program}"
-    VERBATIM)
-  list(APPEND RUX_MAN_PAGES ${RUX_GENERATED_DIR}/man/${program}.1.gz)
+  if(WIN32)
+    # No bold or underline by overstriking, no hyphens put in at line ends.
+    add_custom_command(OUTPUT ${RUX_GENERATED_DIR}/man/${program}.txt
+      COMMAND ${RUX_GROFF} -man -rHY=0 -Tutf8 -P-cbou ${RUX_GENERATED_DIR}/man/${program}.1
+        > ${RUX_GENERATED_DIR}/man/${program}.txt
+      DEPENDS ${RUX_GENERATED_DIR}/man/${program}.1
+      COMMENT "Writing the man page of ${program} as text"
+      VERBATIM)
+    list(APPEND RUX_MAN_PAGES ${RUX_GENERATED_DIR}/man/${program}.txt)
+  else()
+    add_custom_command(OUTPUT ${RUX_GENERATED_DIR}/man/${program}.1.gz
+      COMMAND ${RUX_GZIP} -9nkf ${RUX_GENERATED_DIR}/man/${program}.1
+      DEPENDS ${RUX_GENERATED_DIR}/man/${program}.1
+      COMMENT "Compressing the man page of ${program}"
+      VERBATIM)
+    list(APPEND RUX_MAN_PAGES ${RUX_GENERATED_DIR}/man/${program}.1.gz)
+  endif()
 endforeach()
 
 # A native package's changelog.gz is read as a Debian changelog: the same
