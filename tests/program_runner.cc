@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,7 @@ constexpr const char* DefaultPath = "PATH=/usr/bin:/bin";
 constexpr int PollIntervalMs = 5;
 constexpr int ExecFailedCode = 127;
 constexpr int OnePage = 4096;
+constexpr const char* LauncherVariable = "RUX_TEST_LAUNCHER";
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
@@ -113,7 +115,12 @@ std::vector<std::pair<std::string, std::string>> Tree(const std::string& root) {
 }
 
 RunResult RunProgram(const ProgramRun& run) {
-  std::vector<std::string> args = {run.binary};
+  std::vector<std::string> args;
+  // The windows stage of the test command names a launcher that starts
+  // another build's program in the binary's place (the .exe under wine).
+  if (const char* launcher = std::getenv(LauncherVariable); launcher != nullptr && *launcher != 0)
+    args.push_back(launcher);
+  args.push_back(run.binary);
   args.insert(args.end(), run.arguments.begin(), run.arguments.end());
   std::vector<std::string> env = ChildEnvironment(run.environment);
   std::vector<char*> argv = Pointers(args);

@@ -67,7 +67,9 @@ struct RunResult {
 // its bytes ("<dir>" for a directory), in order of the paths.
 std::vector<std::pair<std::string, std::string>> Tree(const std::string& root);
 
-// Runs the program to its end with standard input on /dev/null.
+// Runs the program to its end with standard input on /dev/null. When the
+// test's own environment has RUX_TEST_LAUNCHER, that program is started
+// instead, with the binary's path before the arguments.
 RunResult RunProgram(const ProgramRun& run);
 
 // The bytes of `text` that a terminal acts on (those below 32 other than
