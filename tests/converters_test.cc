@@ -546,8 +546,9 @@ TEST(ConvertersTest, QuietLeavesOutOnlyTheOpeningAndThePassLines) {
     EXPECT_EQ(quiet.exitCode, c.exitCode);
     EXPECT_EQ(loud.exitCode, c.exitCode);
     std::string loudErrors = loud.errors;
-    for (std::size_t at; (at = loudErrors.find(loudDir.path())) != std::string::npos;)
-      loudErrors.replace(at, loudDir.path().size(), quietDir.path());
+    const std::string loudPath = ShownPath(loudDir.path());
+    for (std::size_t at; (at = loudErrors.find(loudPath)) != std::string::npos;)
+      loudErrors.replace(at, loudPath.size(), ShownPath(quietDir.path()));
     EXPECT_EQ(quiet.errors, loudErrors);
     EXPECT_EQ(quietDir.Entries(), loudDir.Entries());
     for (const std::string& name : loudDir.Entries())
@@ -1034,7 +1035,8 @@ TEST(ConvertersTest, BackupThatCannotBeMadeKeepsTheOldListing) {
     const RunResult r = RunIn(Ruxd, dir, {"BOARD.DAT"});
     EXPECT_EQ(r.exitCode, 5);
     EXPECT_EQ(r.output, Opening(Ruxd) + "Pass 1 ... Runtime error 005 at 0002:0000." + CrLf);
-    EXPECT_EQ(r.errors, "ruxd: PCBTEXT.BAK (" + dir / "PCBTEXT.BAK" + "): " + c.reason + "\n");
+    EXPECT_EQ(r.errors,
+              "ruxd: PCBTEXT.BAK (" + ShownPath(dir / "PCBTEXT.BAK") + "): " + c.reason + "\n");
     EXPECT_EQ(ReadFileBytes(dir / "PCBTEXT.TXT"), "my edited listing");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"BOARD.DAT", "PCBTEXT.BAK", "PCBTEXT.TXT"}));
   }

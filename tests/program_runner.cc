@@ -27,6 +27,7 @@ constexpr int PollIntervalMs = 5;
 constexpr int ExecFailedCode = 127;
 constexpr int OnePage = 4096;
 constexpr const char* LauncherVariable = "RUX_TEST_LAUNCHER";
+constexpr const char* DriveVariable = "RUX_TEST_DRIVE";
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
@@ -187,6 +188,14 @@ RunResult RunProgram(const ProgramRun& run) {
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+std::string ShownPath(const std::string& path) {
+  const char* drive = std::getenv(DriveVariable);
+  if (drive == nullptr || *drive == 0) return path;
+  std::string shown = drive + path;
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
 }
 
 std::string RawControlBytes(const std::string& text) {

@@ -72,6 +72,12 @@ std::vector<std::pair<std::string, std::string>> Tree(const std::string& root);
 // instead, with the binary's path before the arguments.
 RunResult RunProgram(const ProgramRun& run);
 
+// A path of this machine as the programs under test write it in their
+// messages: as it is, or, when RUX_TEST_DRIVE names a drive (the windows
+// stage names Z:, where wine shows the root), on that drive with every "/"
+// written as "\".
+std::string ShownPath(const std::string& path);
+
 // The bytes of `text` that a terminal acts on (those below 32 other than
 // the CR and LF of line ends, and 127), each as "\xNN"; empty when none.
 std::string RawControlBytes(const std::string& text);
