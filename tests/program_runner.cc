@@ -115,12 +115,14 @@ std::vector<std::pair<std::string, std::string>> Tree(const std::string& root) {
   return files;
 }
 
+const char* ProgramLauncher() {
+  const char* launcher = std::getenv(LauncherVariable);
+  return launcher != nullptr && *launcher != 0 ? launcher : nullptr;
+}
+
 RunResult RunProgram(const ProgramRun& run) {
   std::vector<std::string> args;
-  // The windows stage of the test command names a launcher that starts
-  // another build's program in the binary's place (the .exe under wine).
-  if (const char* launcher = std::getenv(LauncherVariable); launcher != nullptr && *launcher != 0)
-    args.push_back(launcher);
+  if (const char* launcher = ProgramLauncher(); launcher != nullptr) args.push_back(launcher);
   args.push_back(run.binary);
   args.insert(args.end(), run.arguments.begin(), run.arguments.end());
   std::vector<std::string> env = ChildEnvironment(run.environment);

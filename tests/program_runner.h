@@ -67,9 +67,13 @@ struct RunResult {
 // its bytes ("<dir>" for a directory), in order of the paths.
 std::vector<std::pair<std::string, std::string>> Tree(const std::string& root);
 
-// Runs the program to its end with standard input on /dev/null. When the
-// test's own environment has RUX_TEST_LAUNCHER, that program is started
-// instead, with the binary's path before the arguments.
+// The program that RUX_TEST_LAUNCHER in the test's own environment names,
+// which starts another build's program in a binary's place (the windows
+// stage's .exe under wine); nullptr when it is not set.
+const char* ProgramLauncher();
+
+// Runs the program to its end with standard input on /dev/null; through the
+// launcher, when there is one, with the binary's path before the arguments.
 RunResult RunProgram(const ProgramRun& run);
 
 // A path of this machine as the programs under test write it in their

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include "tests/program_runner.h"
+
 namespace rux::test {
 
 namespace {
@@ -79,6 +81,10 @@ struct EmulatorCallbacks {
 
 PtyTerminal::PtyTerminal(const Options& options, const std::vector<std::string>& arguments)
     : columns_(options.columns), rows_(options.rows) {
+  // The launcher's programs have no pseudo-terminal: a case that needs one
+  // must be left out where they run, not pass on this build's program.
+  if (ProgramLauncher() != nullptr)
+    throw std::runtime_error("a pseudo-terminal case cannot run the launcher's program");
   std::vector<std::string> environment = {
       "TERM=xterm-256color",
       std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : DefaultPath),
