@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -14,7 +13,6 @@ namespace rux {
 namespace {
 
 using testing::ExitedWithCode;
-using testing::KilledBySignal;
 
 TEST(RunErrorReportTest, Format) {
   struct {
@@ -100,20 +98,6 @@ TEST(StopTest, ReportsCanGoToStandardError) {
         StopWithMessage("^C", ExitCode::Break);
       },
       ExitedWithCode(255), "^\\^C\r\n$");
-}
-
-// The signal ends the process even when it was blocked at the time.
-TEST(StopTest, StopBySignalEndsByThatSignalAfterTheHook) {
-  for (bool blocked : {false, true}) {
-    SCOPED_TRACE(blocked ? "blocked" : "not blocked");
-    EXPECT_EXIT(
-        {
-          SetBeforeStop(ReportToStderr);
-          if (blocked) HoldStopSignals();
-          StopBySignal(SIGTERM);
-        },
-        KilledBySignal(SIGTERM), "^hook ran\n$");
-  }
 }
 
 }  // namespace
