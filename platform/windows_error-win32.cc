@@ -102,6 +102,8 @@ constexpr struct {
     {EBADF, ERROR_INVALID_HANDLE},
     {EPIPE, ERROR_NO_DATA},
     {EPIPE, ERROR_BROKEN_PIPE},
+    // What wine gives for a pipe whose reader has gone.
+    {EPIPE, ERROR_PIPE_NOT_CONNECTED},
 };
 
 }  // namespace
