@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "changer/console/scripted_device.h"
+#include "changer/external_files_test.h"
 #include "changer/screen_observer.h"
 #include "changer/template_compile.h"
 #include "common/stop.h"
@@ -226,8 +227,9 @@ TEST_F(ExternalFilesTest, MissingExternalDirectoryStopsWithError3AtTheFirstFile)
         WriteExternalFiles(state_, screen_);
       },
       ::testing::ExitedWithCode(3),
-      "^Runtime error 003 at 0002:0000\\.\r\n"
-      "rux: nowhere.pcbtext\\.1 \\(/.*/nowhere/pcbtext\\.1\\): no such directory\n$");
+      "^Runtime error 003 at 0002:0000\\." + std::string(ReportLineEnd) +
+          "rux: nowhere.pcbtext\\.1 \\(" + AbsolutePathPattern({"nowhere", "pcbtext\\.1"}) +
+          "\\): no such directory\n$");
   EXPECT_FALSE(fs::exists("nowhere"));
 }
 
@@ -253,7 +255,8 @@ TEST_F(ExternalFilesTest, DisplayNameOver79CharactersStopsWithError3AndWritesNot
         SendReportsToStandardError();
         WriteExternalFiles(state_, screen_);
       },
-      ::testing::ExitedWithCode(3), "^Runtime error 003 at 0002:0000\\.\r\n");
+      ::testing::ExitedWithCode(3),
+      "^Runtime error 003 at 0002:0000\\." + std::string(ReportLineEnd));
   EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 0)
       << "nothing under a cut name, no temporary, and none of the nine before";
 }
@@ -268,12 +271,20 @@ TEST_F(ExternalFilesTest, TemplateThatIsThereButCannotBeOpenedStopsTheRun) {
         SendReportsToStandardError();
         WriteExternalFiles(state_, screen_);
       },
-      ::testing::ExitedWithCode(5), "^Runtime error 005 at 0001:0000\\.\r\n");
+      ::testing::ExitedWithCode(5),
+      "^Runtime error 005 at 0001:0000\\." + std::string(ReportLineEnd));
   EXPECT_TRUE(fs::is_empty("out")) << "neither the first file nor a temporary";
 }
 
 TEST_F(ExternalFilesTest, ExampleRunsTheWholeColouringCycle) {
-  fs::copy(ExampleDir, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // File by file: mingw's recursive copy refuses a directory that exists.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ExampleDir)) {
+    const fs::path target = dir_ / entry.path().lexically_relative(ExampleDir);
+    if (entry.is_directory())
+      fs::create_directories(target);
+    else
+      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+  }
   state_.externalPath = "out\\";
   ASSERT_TRUE(CompileTemplate(state_, screen_));
   state_.scheme.PutInPlace();

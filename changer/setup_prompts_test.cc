@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,102 +16,13 @@
 #include "changer/file_probe.h"
 #include "changer/interpreter.h"
 #include "changer/screen_observer.h"
+#include "changer/setup_prompts_test.h"
+#include "platform/host_path.h"
 #include "platform/host_variable.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr int Columns = 80;
-constexpr int Rows = 25;
-constexpr std::uint8_t LightGreyOnBlack = 0x07;
-
-// Keeps every grid the console presents, so that output wiped later can
-// still be checked.
-class RecordingDevice : public ScriptedDevice {
- public:
-  void Present(const ScreenGrid& grid) override {
-    ScriptedDevice::Present(grid);
-    grids.push_back(grid);
-  }
-  std::vector<ScreenGrid> grids;
-};
-
-void Touch(const fs::path& path) { std::ofstream(path, std::ios::binary) << "x"; }
-
-// Restores an environment variable as the test found it.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) value_ = value;
-  }
-  ~SavedVariable() {
-    if (value_)
-      SetHostVariable(name_, *value_);
-    else
-      UnsetHostVariable(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
-
-// Each test runs in a fresh directory of its own, with its own COMSPEC.
-class SetupPromptsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(scratch_.path().empty());
-    dir_ = scratch_.path();
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-    UnsetHostVariable("COMSPEC");
-  }
-  void TearDown() override {
-    UnsetHostVariable("RUX_DRIVE_C");
-    fs::current_path(previous_);
-  }
-
-  // A stand-in interpreter: logs each call as "call N" and its arguments,
-  // one per line in brackets, then prints two LF-ended lines.
-  fs::path MakeFakeInterpreter(const std::string& name = "fakecmd") {
-    fs::path script = dir_ / name;
-    std::ofstream(script, std::ios::binary)
-        << "#!/bin/sh\n"
-           "log=\"$0.log\"\n"
-           "echo \"call $#\" >> \"$log\"\n"
-           "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$log\"; done\n"
-           "printf 'first line\\nsecond line\\n'\n";
-    fs::permissions(script, fs::perms::owner_all);
-    return script;
-  }
-
-  static std::vector<std::vector<std::string>> Calls(const fs::path& script) {
-    std::vector<std::vector<std::string>> calls;
-    std::ifstream log(script.string() + ".log", std::ios::binary);
-    std::string line;
-    while (std::getline(log, line)) {
-      if (line.rfind("call ", 0) == 0)
-        calls.emplace_back();
-      else
-        calls.back().push_back(line.substr(1, line.size() - 2));
-    }
-    return calls;
-  }
-
-  Console MakeConsole(std::uint8_t startAttribute = LightGreyOnBlack) {
-    return Console(device_, Columns, Rows, startAttribute, [] { throw BreakTaken{}; });
-  }
-
-  ScratchDirectory scratch_;
-  fs::path dir_;
-  fs::path previous_;
-  RecordingDevice device_;
-  SavedVariable savedComspec_{"COMSPEC"};
-  SavedVariable savedDrive_{"RUX_DRIVE_X"};
-};
 
 TEST_F(SetupPromptsTest, ProbeOpenTellsMissingFromUnopenable) {
   fs::create_directory("boards");
@@ -163,20 +75,6 @@ TEST_F(SetupPromptsTest, LocationPromptRepeatsUntilPcbtextOpens) {
   EXPECT_EQ(grid.cursorRow, 6);
 }
 
-TEST_F(SetupPromptsTest, LocationAnswersThroughDosNames) {
-  fs::create_directory("boards");
-  Touch("boards/pcbtext");
-  SetHostVariable("RUX_DRIVE_X", dir_.string());
-  for (const char* answer : {"boards", ".\\boards", "X:\\boards", "X:\\BOARDS\\."}) {
-    SCOPED_TRACE(answer);
-    ScriptedDevice device;
-    Console console(device, Columns, Rows, LightGreyOnBlack, [] { throw BreakTaken{}; });
-    ScreenObserver screen(console);
-    device.Type(std::string(answer) + "\r");
-    EXPECT_NO_THROW(AskTextLocation(console, screen));
-  }
-}
-
 TEST_F(SetupPromptsTest, EmptyLocationProbesTheRootNotTheCurrentDirectory) {
   if (fs::exists("/pcbtext")) GTEST_SKIP() << "the host has a /pcbtext";
   Touch("pcbtext");
@@ -213,21 +111,6 @@ TEST_F(SetupPromptsTest, LocationNamesLongerThan79CharactersNameNoFile) {
   EXPECT_EQ(RowText(console.Grid(), 7), "");
 }
 
-// Why a prompt asks again: one line on row 7 that stays while the next
-// answer is typed and goes with it.
-struct ReasonCase {
-  const char* name;
-  bool location;  // the location prompt, else the external-path one
-  std::string answer;
-  std::string reason;  // "%s" stands for the test's directory
-  bool interpreterMissing = false;
-};
-
-void PrintTo(const ReasonCase& test, std::ostream* out) { *out << test.name; }
-
-class RepeatedPromptReason : public SetupPromptsTest,
-                             public ::testing::WithParamInterface<ReasonCase> {};
-
 TEST_P(RepeatedPromptReason, ShownOnRow7UntilTheNextAnswer) {
   const ReasonCase& test = GetParam();
   fs::create_directory("board");
@@ -235,8 +118,8 @@ TEST_P(RepeatedPromptReason, ShownOnRow7UntilTheNextAnswer) {
   fs::create_directories("odd/pcbtext");  // a directory where the file should be
   if (fs::exists("/pcbtext")) GTEST_SKIP() << "the host has a /pcbtext";
   const fs::path script = MakeFakeInterpreter();
-  SetHostVariable("COMSPEC",
-                  (test.interpreterMissing ? dir_ / "no-such-interpreter" : script).string());
+  const std::string missing = JoinHostPath(dir_.string(), "no-such-interpreter");
+  SetHostVariable("COMSPEC", test.interpreterMissing ? missing : script.string());
   Console console = MakeConsole();
   ScreenObserver screen(console);
   const std::string& answer = test.answer;
@@ -257,7 +140,7 @@ TEST_P(RepeatedPromptReason, ShownOnRow7UntilTheNextAnswer) {
 
   std::string reason = test.reason;
   if (const std::size_t at = reason.find("%s"); at != std::string::npos)
-    reason.replace(at, 2, dir_.string());
+    reason.replace(at, 2, missing);
   const std::size_t secondAnswerRead = answer.size() + 1;
   ASSERT_GT(device_.shownAtRead.size(), secondAnswerRead + good.size());
   // While the next answer is typed, to its last key.
@@ -281,13 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
             "long_name", true, std::string(100, 'n'),
             "Cannot open pcbtext (name longer than 79 characters): " + std::string(100, 'n')},
         ReasonCase{"empty_path", false, "", "No path given: there is no directory to make"},
-        ReasonCase{"unmapped_drive", false, "Q:\\DISPLAY", "RUX_DRIVE_Q is not set"},
         ReasonCase{"path_over_120", false, std::string(121, 'p'),
                    "Path longer than 120 characters: the command that makes it would cut it"},
         ReasonCase{"interpreter_missing", false, "ext",
-                   "Cannot start the interpreter (file not found, error 2): "
-                   "%s/no-such-interpreter",
-                   true}),
+                   "Cannot start the interpreter (file not found, error 2): %s", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InterpreterCase {
@@ -451,7 +331,9 @@ TEST_F(SetupPromptsTest, WithoutComspecTheHostMakesTheDirectory) {
     EXPECT_TRUE(fs::is_directory(test.made));
     EXPECT_EQ(state.externalPath, test.answer + "\\");
   }
-  EXPECT_FALSE(fs::exists("BOARDS\\Ext"));
+  // The backslash parts names, and an existing directory is found in any case.
+  EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{"-rf", "Boards", "Made", "a;b $(x) `y`"}));
+  EXPECT_EQ(scratch_.Entries("Boards"), (std::set<std::string>{"Ext"}));
 }
 
 TEST_F(SetupPromptsTest, WithoutComspecAnExistingDirectoryIsAccepted) {
@@ -477,15 +359,15 @@ TEST_F(SetupPromptsTest, WithoutComspecAnExistingDirectoryIsAccepted) {
 TEST_F(SetupPromptsTest, TheTemplatesOwnDirectoryIsRefusedWhenExternalFilesAreDue) {
   fs::create_directory("ext");
   fs::create_directory("out");
-  fs::create_directory_symlink("ext", "link");
   const std::string header = [] {
     std::string lines;
     for (int line = 0; line < 11; ++line) lines += "header @E@\r\n";
     return lines;
   }();
-  const std::string absolute = (dir_ / "ext").string();
-  for (const std::string& spelling : {std::string("ext"), std::string("EXT"), std::string(".\\Ext"),
-                                      std::string("link"), std::string("out\\..\\ext"), absolute}) {
+  std::vector<std::string> spellings = {"ext", "EXT", ".\\Ext", "out\\..\\ext",
+                                        (dir_ / "ext").string()};
+  for (std::string& spelling : HostSpellingsOfExt(dir_)) spellings.push_back(std::move(spelling));
+  for (const std::string& spelling : spellings) {
     for (const bool filesDue : {true, false}) {
       SCOPED_TRACE(spelling + (filesDue ? ", files due" : ", no files"));
       std::ofstream("pcbtext.txt", std::ios::binary | std::ios::trunc)

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-#include "platform/host_variable.h"
-#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -44,33 +40,6 @@ TEST(SummaryLineTest, AHostDirectoryWithControlBytesIsInTheShellForm) {
   EXPECT_EQ(SummaryLine(1, "D:\\DISPLAY\\", "/srv/x\x1b]52;c;YQ==\ay/display"),
             "ruxtint: wrote pcbtext and 1 external display file into D:\\DISPLAY\\ "
             "($'/srv/x\\e]52;c;YQ==\\ay/display')\n");
-}
-
-TEST(ExternalHostDirectoryTest, DosPathToAbsoluteHostDirectory) {
-  namespace fs = std::filesystem;
-  const fs::path previous = fs::current_path();
-  const ScratchDirectory scratch;
-  ASSERT_FALSE(scratch.path().empty());
-  const fs::path dir = fs::canonical(scratch.path());
-  fs::current_path(dir);
-  fs::create_directory("Display");
-  SetHostVariable("RUX_DRIVE_Q", dir.string());
-  struct Case {
-    const char* externalPath;
-    fs::path expected;
-  } cases[] = {
-      {"DISPLAY\\", dir / "Display"},
-      {"display\\\\", dir / "Display"},  // the answer ended in a backslash of its own
-      {"Q:\\DISPLAY\\", dir / "Display"},
-      {"new\\", dir / "new"},
-      {"\\\\", "/"},  // the answer "\", the root
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.externalPath);
-    EXPECT_EQ(ExternalHostDirectory(c.externalPath), c.expected.lexically_normal().string());
-  }
-  UnsetHostVariable("RUX_DRIVE_Q");
-  fs::current_path(previous);
 }
 
 }  // namespace
