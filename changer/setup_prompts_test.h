@@ -25,7 +25,8 @@ constexpr int Columns = 80;
 constexpr int Rows = 25;
 constexpr std::uint8_t LightGreyOnBlack = 0x07;
 
-// Taken from the root while the current directory is still the test's own.
+// Made absolute while the current directory is still the one the run
+// started in: each test moves into a scratch directory of its own.
 inline const fs::path StandIn = fs::absolute(INTERPRETER_STAND_IN);
 
 // Keeps every grid the console presents, so that output wiped later can
