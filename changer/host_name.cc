@@ -5,6 +5,8 @@
 #include <cwchar>
 
 #include "common/cp437.h"
+#include "common/utf8.h"
+#include "platform/locale_charset.h"
 
 namespace rux {
 
@@ -17,9 +19,14 @@ constexpr unsigned char FirstNonAscii = 0x80;
 std::string HostName(std::string_view cp437) {
   std::string name;
   std::mbstate_t state{};
+  const bool utf8 = HostNamesAreUtf8();
   for (const unsigned char byte : cp437) {
     if (byte < FirstNonAscii) {
       name += static_cast<char>(byte);
+      continue;
+    }
+    if (utf8) {
+      AppendUtf8(name, Cp437ToUnicode(byte));
       continue;
     }
     char encoded[MB_LEN_MAX];

@@ -17,6 +17,8 @@ bool IsUtf8(const char* codeset) {
 
 bool LocaleIsUtf8() { return IsUtf8(nl_langinfo(CODESET)); }
 
+bool HostNamesAreUtf8() { return LocaleIsUtf8(); }
+
 bool EnvironmentLocaleIsUtf8() {
   // A locale object of our own, never put in force.
   locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);

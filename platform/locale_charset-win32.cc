@@ -21,4 +21,6 @@ bool LocaleIsUtf8() { return CodePageIsUtf8(); }
 
 bool EnvironmentLocaleIsUtf8() { return CodePageIsUtf8(); }
 
+bool HostNamesAreUtf8() { return true; }
+
 }  // namespace rux

@@ -13,6 +13,11 @@ bool LocaleIsUtf8();
 // it is.
 bool EnvironmentLocaleIsUtf8();
 
+// Whether a file name is UTF-8 in the programs' strings: on POSIX when the
+// locale in force is UTF-8 (a name is its bytes there), on Windows always,
+// since every name crosses into the system as UTF-16 from UTF-8.
+bool HostNamesAreUtf8();
+
 // On Windows both say whether the console's output code page (without a
 // console, the process's active code page) is UTF-8 (65001).
 
