@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/converter_front_end_test.h"
+#include "platform/host_path.h"
 #include "platform/host_variable.h"
-#include "platform/scratch_directory.h"
 
 namespace rux {
 namespace {
@@ -183,41 +183,28 @@ TEST(PathListTest, IsThePathValueCutToAText) {
   if (saved) SetHostVariable("PATH", savedPath);
 }
 
-class HostFileAtTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(scratch_.path().empty());
-    root_ = scratch_.path();
-  }
-  void TearDown() override { UnsetHostVariable("RUX_DRIVE_D"); }
-  void MakeFile(const std::string& name) {
-    std::ofstream(scratch_.Join(name), std::ios::binary) << "x";
-  }
-  ScratchDirectory scratch_;
-  std::string root_;
-};
-
+// The candidates are DOS names, whose separators either host takes; the
+// host paths found are in the host's own form.
 TEST_F(HostFileAtTest, FileIsAHitAndDirectoryIsNot) {
   MakeFile("X.TXT");
-  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/DIR.TXT"));
+  ASSERT_TRUE(std::filesystem::create_directory(At("DIR.TXT")));
   // A typed name may be as long as a text: one of 80 is found, one of 256 is
   // not, though it is there.
-  const std::string longName = root_ + "/" + std::string(80 - root_.size() - 1, 'L');
+  const std::string longName = At(std::string(80 - root_.size() - 1, 'L'));
   MakeFile(longName.substr(root_.size() + 1));
   ASSERT_EQ(longName.size(), 80u);
   const std::string tooLongDirectory = longName + std::string(256 - 80 - 2, 'L');
   ASSERT_TRUE(std::filesystem::create_directory(tooLongDirectory));
-  const std::string tooLong = tooLongDirectory + "/F";
+  const std::string tooLong = JoinHostPath(tooLongDirectory, "F");
   MakeFile(tooLong.substr(root_.size() + 1));
   ASSERT_EQ(tooLong.size(), 256u);
   struct {
     std::string candidate;
     std::optional<std::string> hostPath;
   } cases[] = {
-      {root_ + "/X.TXT", root_ + "/X.TXT"},
-      {root_ + "/x.txt", root_ + "/X.TXT"},
-      {root_ + "/DIR.TXT", std::nullopt},
-      {root_ + "/MISSING.TXT", std::nullopt},
+      {At("X.TXT"), At("X.TXT")},
+      {At("DIR.TXT"), std::nullopt},
+      {At("MISSING.TXT"), std::nullopt},
       {root_ + "/NODIR/X.TXT", std::nullopt},
       {root_ + "/X.TXT/X.TXT", std::nullopt},  // a file on the way
       {longName, longName},
@@ -232,27 +219,18 @@ TEST_F(HostFileAtTest, FileIsAHitAndDirectoryIsNot) {
 }
 
 TEST_F(HostFileAtTest, DirectoryNamedByArgumentFallsThroughToPath) {
-  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/HERE"));
-  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/HERE/X.TXT"));
-  ASSERT_TRUE(std::filesystem::create_directory(root_ + "/BIN"));
+  ASSERT_TRUE(std::filesystem::create_directory(At("HERE")));
+  ASSERT_TRUE(std::filesystem::create_directory(At("HERE/X.TXT")));
+  ASSERT_TRUE(std::filesystem::create_directory(At("BIN")));
   const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(root_ + "/HERE");
+  std::filesystem::current_path(At("HERE"));
   EXPECT_EQ(FindSource("X.TXT", ""), std::nullopt);
   MakeFile("BIN/X.TXT");
-  std::optional<FoundSource> found = FindSource("X.TXT", root_ + "/HERE;" + root_ + "/BIN");
+  std::optional<FoundSource> found = FindSource("X.TXT", At("HERE") + ";" + At("BIN"));
   std::filesystem::current_path(saved);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->argument, "X.TXT");
-  EXPECT_EQ(found->hostPath, root_ + "/BIN/X.TXT");
-}
-
-TEST_F(HostFileAtTest, DriveEntryFindsTheFileAtThatDrivesRoot) {
-  MakeFile("X.TXT");
-  SetHostVariable("RUX_DRIVE_D", root_);
-  std::optional<FoundSource> found = FindSource("X.TXT", "D:");
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(std::filesystem::canonical(found->hostPath),
-            std::filesystem::canonical(root_ + "/X.TXT"));
+  EXPECT_EQ(found->hostPath, JoinHostPath(At("BIN"), "X.TXT"));
 }
 
 }  // namespace

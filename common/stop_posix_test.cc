@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 
+#include "common/diagnostic.h"
 #include "common/stop.h"
 #include "platform/host_file.h"
 
 namespace rux {
 namespace {
 
-void ReportToStderr() { std::fputs("hook ran\n", stderr); }
+void ReportToStderr() { WriteStandardError("hook ran\n"); }
 
 // The signal ends the process even when it was blocked at the time.
 TEST(StopTest, StopBySignalEndsByThatSignalAfterTheHook) {

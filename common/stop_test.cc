@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 
+#include "common/diagnostic.h"
 #include "platform/host_file.h"
+#include "platform/host_path.h"
 #include "platform/scratch_directory.h"
+#include "platform/standard_streams.h"
 
 namespace rux {
 namespace {
@@ -30,7 +32,17 @@ TEST(RunErrorReportTest, Format) {
   for (const auto& c : cases) EXPECT_EQ(RunErrorReport(c.number, c.op, c.block), c.expected);
 }
 
-void ReportToStderr() { std::fputs("hook ran\n", stderr); }
+// The hook writes as the programs' hooks do, past any buffer of the C
+// runtime's, so that its line comes where it was written.
+void ReportToStderr() { WriteStandardError("hook ran\n"); }
+
+// A path from the root in the host's form, which the lines show as it is.
+std::string FromRoot(const char* name) {
+  return JoinHostPath(JoinHostPath(CurrentHostDirectory().value_or(""), "srv"), name);
+}
+
+// What a stop writes on standard error, compared whole.
+testing::Matcher<const std::string&> Exactly(const std::string& lines) { return lines; }
 
 // Every stop removes the pending temporary, runs the hook before its line
 // and exits with its own code.
@@ -39,34 +51,34 @@ TEST(StopTest, EachStopCleansUpRunsTheHookThenWritesItsLine) {
     const char* what;
     void (*stop)();
     int exitCode;
-    const char* errorLines;  // what standard error holds, as a pattern
+    std::string errorLines;  // all that standard error holds
   } cases[] = {
-      {"run-time error", [] { StopWithRunError(101, FileOp::Write, 3); }, 101, "^hook ran\n$"},
+      {"run-time error", [] { StopWithRunError(101, FileOp::Write, 3); }, 101, "hook ran\n"},
       {"run-time error on a file",
        [] {
-         StopWithRunError(5, FileOp::Create, 0, {"PCBTEXT", "/srv/PCBTEXT", "read-only"});
+         StopWithRunError(5, FileOp::Create, 0, {"PCBTEXT", FromRoot("PCBTEXT"), "read-only"});
        },
-       5, "^hook ran\nrux: PCBTEXT \\(/srv/PCBTEXT\\): read-only\n$"},
+       5, "hook ran\nrux: PCBTEXT (" + FromRoot("PCBTEXT") + "): read-only\n"},
       {"run-time error on standard output",
        [] {
          StopWithRunError(101, FileOp::Write, 0, {"standard output", "", "full"});
        },
-       101, "^hook ran\nrux: standard output: full\n$"},
+       101, "hook ran\nrux: standard output: full\n"},
       {"standard output failed",
        [] {
          StopWithoutReport(160, {"standard output", "", "I/O error"});
        },
-       160, "^hook ran\nrux: standard output: I/O error\n$"},
+       160, "hook ran\nrux: standard output: I/O error\n"},
       {"file not there",
        [] {
-         StopOnFile(ExitCode::NotFound, {"PCBTEXT.TXT", "/srv/PCBTEXT.TXT", "not found"});
+         StopOnFile(ExitCode::NotFound, {"PCBTEXT.TXT", FromRoot("PCBTEXT.TXT"), "not found"});
        },
-       2, "^hook ran\nrux: PCBTEXT.TXT \\(/srv/PCBTEXT.TXT\\): not found\n$"},
+       2, "hook ran\nrux: PCBTEXT.TXT (" + FromRoot("PCBTEXT.TXT") + "): not found\n"},
       {"refusal", [] { StopWithLine("--colours: three numbers", ExitCode::Slip); }, 1,
-       "^hook ran\nrux: --colours: three numbers\n$"},
+       "hook ran\nrux: --colours: three numbers\n"},
       {"message on standard output", [] { StopWithMessage("^C", ExitCode::Break); }, 255,
-       "^hook ran\n$"},
-      {"quiet", [] { StopQuietly(ExitCode::Success); }, 0, "^hook ran\n$"},
+       "hook ran\n"},
+      {"quiet", [] { StopQuietly(ExitCode::Success); }, 0, "hook ran\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,7 +89,7 @@ TEST(StopTest, EachStopCleansUpRunsTheHookThenWritesItsLine) {
           ReplacementFile pending;
           if (pending.Create(dir.Join("PCBTEXT")) == 0) c.stop();
         },
-        ExitedWithCode(c.exitCode), c.errorLines);
+        ExitedWithCode(c.exitCode), Exactly(c.errorLines));
     EXPECT_EQ(dir.Entries(), std::set<std::string>{}) << "a temporary is left";
   }
 }
@@ -85,19 +97,23 @@ TEST(StopTest, EachStopCleansUpRunsTheHookThenWritesItsLine) {
 // A program whose standard output is its product has its reports on
 // standard error, before the line that names the file.
 TEST(StopTest, ReportsCanGoToStandardError) {
+  // A death test's standard error is read back as a new file, in the mode
+  // the programs give every file: a CR LF is seen as it was written.
+  UseBinaryStreams();
   EXPECT_EXIT(
       {
         SendReportsToStandardError();
-        StopWithRunError(5, FileOp::Open, 0, {"DIR", "/srv/DIR", "a directory"});
+        StopWithRunError(5, FileOp::Open, 0, {"DIR", FromRoot("DIR"), "a directory"});
       },
       ExitedWithCode(5),
-      "^Runtime error 005 at 0001:0000\\.\r\nrux: DIR \\(/srv/DIR\\): a directory\n$");
+      Exactly("Runtime error 005 at 0001:0000.\r\nrux: DIR (" + FromRoot("DIR") +
+              "): a directory\n"));
   EXPECT_EXIT(
       {
         SendReportsToStandardError();
         StopWithMessage("^C", ExitCode::Break);
       },
-      ExitedWithCode(255), "^\\^C\r\n$");
+      ExitedWithCode(255), Exactly("^C\r\n"));
 }
 
 }  // namespace

@@ -5,16 +5,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "common/line_rules.h"
 #include "common/record_format.h"
 #include "common/text_file.h"
+#include "platform/host_file.h"
+#include "platform/host_variable.h"
 #include "platform/scratch_directory.h"
 
-// What sources do on a POSIX host that no other host has: a FIFO's short
-// reads, and a directory that may be searched but not read.
+// What files do on a POSIX host that no other host has: a FIFO's short
+// reads, a directory that may be searched but not read, and drives mapped
+// by RUX_DRIVE_X.
 
 namespace rux {
 namespace {
@@ -80,6 +84,29 @@ TEST_F(PosixTextFileTest, TryOpenInAnUnreadableDirectoryFails) {
       ExitedWithCode(5),
       "^rux: .*locked.PCBTEXT \\(/.*/locked/PCBTEXT\\): /.*/locked: Permission denied\n$");
   chmod(dir_.Join("locked").c_str(), 0700);
+}
+
+// A drive stands for the host root when read from, but nothing is made at
+// the root for a drive nobody mapped; a mapped one is its directory.
+TEST_F(PosixTextFileTest, DestinationOnAnUnmappedDriveStopsWith3) {
+  EXPECT_EXIT(
+      {
+        UnsetHostVariable("RUX_DRIVE_Q");
+        DestinationFile destination;
+        destination.Create("Q:\\RUXTEST.TMP");
+      },
+      ExitedWithCode(3), "Q:\\\\RUXTEST.TMP \\(/RUXTEST.TMP\\): RUX_DRIVE_Q is not set\n");
+  EXPECT_FALSE(IsHostFile("/RUXTEST.TMP"));
+  EXPECT_EXIT(
+      {
+        SetHostVariable("RUX_DRIVE_Q", dir_.path());
+        DestinationFile destination;
+        destination.Create("Q:\\MADE");
+        destination.Close();
+        std::exit(0);
+      },
+      ExitedWithCode(0), "");
+  EXPECT_EQ(dir_.Entries(), std::set<std::string>{"MADE"});
 }
 
 }  // namespace

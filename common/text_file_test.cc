@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 #include "common/line_rules.h"
 #include "common/record_format.h"
 #include "common/stop.h"
 #include "platform/host_file.h"
-#include "platform/host_variable.h"
 #include "platform/scratch_directory.h"
 
 namespace rux {
@@ -206,29 +205,6 @@ TEST_F(TextFileTest, ReadOnlyDestinationStopsWith5AndStaysUntouched) {
       ExitedWithCode(5), "");
   EXPECT_EQ(dir_.Read("PCBTEXT"), "old");
   EXPECT_EQ(dir_.Entries(), std::set<std::string>{"PCBTEXT"});
-}
-
-// A drive stands for the host root when read from, but nothing is made at
-// the root for a drive nobody mapped; a mapped one is its directory.
-TEST_F(TextFileTest, DestinationOnAnUnmappedDriveStopsWith3) {
-  EXPECT_EXIT(
-      {
-        UnsetHostVariable("RUX_DRIVE_Q");
-        DestinationFile destination;
-        destination.Create("Q:\\RUXTEST.TMP");
-      },
-      ExitedWithCode(3), "Q:\\\\RUXTEST.TMP \\(/RUXTEST.TMP\\): RUX_DRIVE_Q is not set\n");
-  EXPECT_FALSE(IsHostFile("/RUXTEST.TMP"));
-  EXPECT_EXIT(
-      {
-        SetHostVariable("RUX_DRIVE_Q", dir_.path());
-        DestinationFile destination;
-        destination.Create("Q:\\MADE");
-        destination.Close();
-        std::exit(0);
-      },
-      ExitedWithCode(0), "");
-  EXPECT_EQ(dir_.Entries(), std::set<std::string>{"MADE"});
 }
 
 TEST_F(TextFileTest, StopRemovesTheTemporaryAndKeepsTheOldFile) {
