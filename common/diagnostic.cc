@@ -14,12 +14,8 @@ namespace {
 std::string programName = "rux";
 
 std::string FromRoot(std::string_view hostPath) {
-  std::string shown(hostPath);
-  if (shown.empty() || IsAbsoluteHostPath(shown)) return shown;
-  const std::optional<std::string> directory = CurrentHostDirectory();
-  if (!directory) return shown;
-  if (shown == ".") return *directory;
-  return JoinHostPath(*directory, shown);
+  if (hostPath.empty()) return {};
+  return HostPathFromRoot(hostPath).value_or(std::string(hostPath));
 }
 
 }  // namespace

@@ -33,4 +33,12 @@ std::optional<std::string> CurrentHostDirectory() {
   return std::string(directory);
 }
 
+std::optional<std::string> HostPathFromRoot(std::string_view path) {
+  if (IsAbsoluteHostPath(path)) return std::string(path);
+  std::optional<std::string> directory = CurrentHostDirectory();
+  if (!directory) return std::nullopt;
+  if (path == ".") return directory;
+  return JoinHostPath(*directory, path);
+}
+
 }  // namespace rux

@@ -19,6 +19,17 @@ bool HasDrive(std::string_view path) {
          ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
 }
 
+// The directory that `anchor` ("." or "\" or "C:.") names, from the root.
+std::optional<std::string> FullPathOf(const wchar_t* anchor) {
+  const DWORD size = GetFullPathNameW(anchor, 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(anchor, size, full.data(), nullptr);
+  if (length == 0 || length >= size) return std::nullopt;
+  full.resize(length);
+  return Utf8FromWide(full);
+}
+
 }  // namespace
 
 // "C:\DIR" and "\\SERVER\SHARE\DIR"; "\DIR" depends on the current drive
@@ -53,6 +64,23 @@ std::optional<std::string> CurrentHostDirectory() {
   if (length == 0 || length >= size) return std::nullopt;
   directory.resize(length);
   return Utf8FromWide(directory);
+}
+
+std::optional<std::string> HostPathFromRoot(std::string_view path) {
+  if (IsAbsoluteHostPath(path)) return std::string(path);
+  std::wstring anchor = L".";
+  std::string_view rest = path;
+  if (HasDrive(path)) {
+    anchor = {static_cast<wchar_t>(path[0]), L':', L'.'};
+    rest.remove_prefix(2);
+  } else if (IsSeparator(path.front())) {
+    anchor = L"\\";
+    rest.remove_prefix(1);
+  }
+  std::optional<std::string> directory = FullPathOf(anchor.c_str());
+  if (!directory) return std::nullopt;
+  if (rest.empty() || rest == ".") return directory;
+  return JoinHostPath(*directory, rest);
 }
 
 }  // namespace rux

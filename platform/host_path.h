@@ -25,4 +25,10 @@ std::string HostBaseName(std::string_view path);
 // The current directory from the root, or nothing when it cannot be told.
 std::optional<std::string> CurrentHostDirectory();
 
+// A `path` that is not empty, named from the root: as it is when absolute,
+// else under the directory it starts from ("." is that directory itself);
+// nothing when that directory cannot be told. On Windows "\NAME" starts at
+// the current drive's root and "C:NAME" at the current directory of C:.
+std::optional<std::string> HostPathFromRoot(std::string_view path);
+
 }  // namespace rux

@@ -32,4 +32,15 @@ std::vector<BaseNameCase> BaseNameCases() {
   };
 }
 
+// A relative path is put under the current directory as it stands.
+std::vector<FromRootCase> FromRootCases(const std::string& current) {
+  return {
+      {"/board/pcbtext", "/board/pcbtext"},
+      {"pcbtext", current + "/pcbtext"},
+      {".", current},
+      {"gen/../pcbtext", current + "/gen/../pcbtext"},
+      {"\\pcbtext", current + "/\\pcbtext"},
+  };
+}
+
 }  // namespace rux

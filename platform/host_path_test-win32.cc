@@ -43,4 +43,22 @@ std::vector<BaseNameCase> BaseNameCases() {
   };
 }
 
+// "\NAME" is on the current drive, "D:NAME" in the current directory of
+// D:, here the current drive; a relative path is put under the current
+// directory as it stands.
+std::vector<FromRootCase> FromRootCases(const std::string& current) {
+  const std::string drive = current.substr(0, 2);
+  return {
+      {"C:\\PCB\\PCBTEXT", "C:\\PCB\\PCBTEXT"},
+      {"pcbtext", current + "\\pcbtext"},
+      {".", current},
+      {"gen\\..\\pcbtext", current + "\\gen\\..\\pcbtext"},
+      {"\\PCB\\PCBTEXT", drive + "\\PCB\\PCBTEXT"},
+      {"/PCB", drive + "\\PCB"},
+      {"\\", drive + "\\"},
+      {drive + "PCBTEXT", current + "\\PCBTEXT"},
+      {drive, current},
+  };
+}
+
 }  // namespace rux

@@ -43,5 +43,18 @@ TEST(HostPathTest, CurrentDirectoryIsWhereTheProcessStands) {
   EXPECT_TRUE(std::filesystem::equivalent(*current, dir.path()));
 }
 
+TEST(HostPathTest, FromRootStartsWhereTheRelativePathDoes) {
+  const ScratchDirectory dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const std::optional<std::string> current = CurrentHostDirectory();
+  ASSERT_TRUE(current.has_value());
+  for (const FromRootCase& c : FromRootCases(*current)) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(HostPathFromRoot(c.path), c.fromRoot);
+  }
+  std::filesystem::current_path(before);
+}
+
 }  // namespace
 }  // namespace rux

@@ -3,6 +3,7 @@
 // Test support: each host's cases for its paths, which the shared tests of
 // host_path take one by one.
 
+#include <string>
 #include <vector>
 
 namespace rux {
@@ -25,5 +26,12 @@ struct BaseNameCase {
   const char* base;
 };
 std::vector<BaseNameCase> BaseNameCases();
+
+// Paths named from the root while `current` is the current directory.
+struct FromRootCase {
+  std::string path;
+  std::string fromRoot;
+};
+std::vector<FromRootCase> FromRootCases(const std::string& current);
 
 }  // namespace rux
