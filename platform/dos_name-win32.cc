@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/dos_name_parts.h"
+#include "platform/host_path-win32.h"
 #include "platform/host_path.h"
 #include "platform/wide_text-win32.h"
 
@@ -53,13 +54,7 @@ std::optional<std::string> AbsoluteHostPath(std::string_view dosName) {
   if (!host) return std::nullopt;
   const std::optional<std::wstring> wide = WideFromUtf8(*host);
   if (!wide) return std::nullopt;
-  DWORD length = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
-  if (length == 0) return std::nullopt;
-  std::wstring full(length, L'\0');
-  length = GetFullPathNameW(wide->c_str(), length, full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return std::nullopt;
-  full.resize(length);
-  return Utf8FromWide(full);
+  return FullPathOf(wide->c_str());
 }
 
 // The file system matches case itself: no directory is ever read.

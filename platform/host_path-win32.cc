@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/host_path-win32.h"
 #include "platform/wide_text-win32.h"
 
 namespace rux {
@@ -19,18 +20,17 @@ bool HasDrive(std::string_view path) {
          ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
 }
 
-// The directory that `anchor` ("." or "\" or "C:.") names, from the root.
-std::optional<std::string> FullPathOf(const wchar_t* anchor) {
-  const DWORD size = GetFullPathNameW(anchor, 0, nullptr, nullptr);
+}  // namespace
+
+std::optional<std::string> FullPathOf(const wchar_t* path) {
+  const DWORD size = GetFullPathNameW(path, 0, nullptr, nullptr);
   if (size == 0) return std::nullopt;
   std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(anchor, size, full.data(), nullptr);
+  const DWORD length = GetFullPathNameW(path, size, full.data(), nullptr);
   if (length == 0 || length >= size) return std::nullopt;
   full.resize(length);
   return Utf8FromWide(full);
 }
-
-}  // namespace
 
 // "C:\DIR" and "\\SERVER\SHARE\DIR"; "\DIR" depends on the current drive
 // and "C:DIR" on the current directory of C:.
